@@ -1,0 +1,176 @@
+#pragma once
+// The one record of the run: settings, derived values, flow flags and lists.
+// Numbers are single precision (also codes, counts and menu numbers); lists
+// are indexed from 1.
+#include <array>
+#include <string>
+
+#include "platform/errors.h"
+
+namespace mvx {
+
+// A fixed-size list indexed from 1; an index outside 1..N is error 9.
+template <typename T, int N>
+class List {
+public:
+    T& operator[](int i) {
+        check(i);
+        return v_[static_cast<std::size_t>(i - 1)];
+    }
+    const T& operator[](int i) const {
+        check(i);
+        return v_[static_cast<std::size_t>(i - 1)];
+    }
+    static constexpr int size() { return N; }
+    void clear() { v_.fill(T{}); }
+    bool operator==(const List&) const = default;
+
+private:
+    static void check(int i) {
+        if (i < 1 || i > N) throw RuntimeError(err::kSubscriptOutOfRange);
+    }
+    std::array<T, N> v_{};
+};
+
+struct CurrentVariables {
+    // ---- The 35 fields of HFP_MVX.DEF, in file order ----
+    std::string COLORMODE;    // 1
+    std::string HERCULES;     // 2
+    float COLORSET = 0;       // 3
+    float TXNOISECODE = 0;    // 4
+    float RXNOISECODE = 0;    // 5
+    float TXSEL = 0;          // 6
+    float RXSEL = 0;          // 7
+    float TXLAST = 0;         // 8
+    float RXLAST = 0;         // 9
+    std::string EFHTCHG;      // 10
+    std::string ANTTX;        // 11
+    float GAINTX = 0;         // 12
+    std::string ANTRX;        // 13
+    float GAINRX = 0;         // 14
+    float BW = 0;             // 15
+    float SNRREQ = 0;         // 16
+    float TXPWR = 0;          // 17
+    std::string SOLARCHOICE;  // 18
+    float SSN = 0;            // 19
+    float SFN = 0;            // 20
+    float MINELE = 0;         // 21
+    float FREQCHOICE = 0;     // 22
+    float LASTMON = 0;        // 23
+    float TIMECHOICE = 0;     // 24
+    float LASTMODES = 0;      // 25
+    std::string DISPANS;      // 26
+    std::string PRNFLAG;      // 27
+    std::string TXNAME;       // 28
+    float TXLATIN = 0;        // 29
+    float TXLONIN = 0;        // 30
+    std::string RXNAME;       // 31
+    float RXLATIN = 0;        // 32
+    float RXLONIN = 0;        // 33
+    std::string FILE24;       // 34
+    std::string SUMFILE;      // 35
+
+    // ---- Control ----
+    std::string VER;
+    std::string MONITORANS;  // answer to the monitor question of the colour menu
+    float MENUCHOICE = 0;
+    float DATEMONTH = 0;
+    float WELCOMESFN = 0;
+    float LPP = 0;
+    std::string CTYFILE;
+
+    // ---- Flow ----
+    std::string SETUPFLAG;
+    std::string BACKTOMENU;
+    float POWERONLY = 0;
+    float PASSDONE = 0;
+    std::string KEEPRX;
+    std::string SAMEANT;
+    float TIMESSET = 0;
+
+    // ---- Display types of the 24-hour summary ----
+    List<float, 8> DISPTYPE;
+    List<float, 8> DISPREAD;
+    float NDISP = 0;
+
+    // ---- Locations and path ----
+    std::string TXNOISE, RXNOISE;
+    std::string ANTTXDESC, ANTRXDESC;
+    std::string PATHCH;
+    std::string PATHTXT;
+    float TXLAT = 0, TXLON = 0, RXLAT = 0, RXLON = 0;
+    float TXLATD = 0, TXLOND = 0, RXLATD = 0, RXLOND = 0;
+    float BRNG = 0, BACKBRNG = 0, BRNGEXACT = 0;
+    float DISTKM = 0, DISTKMR = 0, DISTMI = 0;
+    float PATHANG = 0;
+    float HOPFLAG = 0;
+    float SWAPPED = 0;
+
+    // ---- Solar index, layer heights, elevation ----
+    float HF2 = 0, HE = 0, HF2NOM = 0;
+    float MINFHOP = 0, FHOPANG = 0, FHOPANGEXACT = 0, MINELE2 = 0;
+    float ELEVENTRY = 0;  // entry field of the elevation step, seeded from MINELE
+    float PDISP = 0, FDISP = 0;  // unabsorbed power density / field strength, lowest F mode
+
+    // ---- Station ----
+    float TXPWRDBK = 0;
+
+    // ---- Frequencies ----
+    List<float, 9> FREQ;
+    float NFREQ = 0;
+    std::string FREQDESC;
+    List<float, 9> SEPFREQ;
+    float SEPCOUNT = 0;
+    float PREVSEP = 0;
+    float FLOW = 0, FINC = 0, FHIGH = 0, INTCOUNT = 0;
+    float PREVINT = 0;
+
+    // ---- Months and times ----
+    List<float, 12> MONTHS;
+    float NMONTHS = 0;
+    List<float, 50> TIMES;
+    float NTIMES = 0;
+    List<float, 50> MOMENTS;
+    float NMOMENTS = 0;
+    float TFIRST = 0, TSTEP = 0, TLAST = 0;
+    float INTERVALSET = 0;
+    float MFIRST = 0, MSTEP = 0, MLAST = 0;
+
+    // ---- Propagation modes ----
+    float MCHOICE = 0;
+    float MODELISTLEN = 0;
+    List<float, 10> FHOPS;
+    List<float, 10> EHOPS;
+    float MODELISTSET = 0;
+
+    // ---- Prediction engine state ----
+    float SUMMARYSEEN = 0;
+    float DISPINDEX = 0, DISPCODE = 0;
+    float MONTH = 0, DECL = 0;
+    float TIMEHHMM = 0, UTH = 0;
+    float MODESFOUND = 0, ROWNUMBER = 0, ELIMITED = 0;
+    float HALFHOPS = 0, MAXHOPS = 0;
+    float HOPANG = 0, HOPKM = 0, ELEV = 0;
+    float CPFRAC = 0;
+    float NFH = 0, NEH = 0, NTOTH = 0;
+    std::string HOPSEQ;
+    float ABSLOSS = 0, PATHSCORE = 0;
+    float FOE = 0, SECI = 0, EMUF = 0, FRATIO = 0;
+    float FOF2 = 0, HF2CP = 0, SECF = 0, ZENDEG = 0, FMUF = 0;
+    float MUFO = 0;
+
+    // ---- Single-time pages and printout ----
+    float LINECOUNT = 0;
+    float PRINTLINES = 0;
+
+    // ---- 24-hour summary table ----
+    List<List<float, 11>, 24> SUMTABLE;
+    List<float, 9> SUMVALUE;
+    List<std::string, 9> SUMTEXT;
+    std::string SUMTITLE;
+    std::string SUMANSWER;
+
+    // Fields added by later work go in the section of the subsystem that owns them.
+};
+
+}  // namespace mvx

@@ -1,0 +1,43 @@
+#pragma once
+// Files in the current directory: read whole, replace whole, append.
+// Every failure throws RuntimeError with the matching error number.
+#include <string>
+#include <string_view>
+
+namespace mvx {
+
+// Reads a whole file as bytes. Missing 53, permission 70, a folder 75, ...
+std::string readTextFile(const std::string& path);
+
+// Creates or replaces a file through a temporary file and a rename, so a
+// failed store never destroys the previous file.
+class ReplaceFile {
+public:
+    ReplaceFile() = default;
+    ReplaceFile(const ReplaceFile&) = delete;
+    ReplaceFile& operator=(const ReplaceFile&) = delete;
+    ~ReplaceFile();  // an uncommitted temporary file is removed
+
+    // Opens the temporary file; on failure throws and stays closed.
+    void open(const std::string& path);
+    bool isOpen() const { return fd_ >= 0; }
+    // Throws 52 when not open, 61 disk full, ...
+    void write(std::string_view data);
+    // Flushes and renames over the target; throws on failure, target untouched.
+    void close();
+
+private:
+    void discard();
+
+    int fd_ = -1;
+    std::string path_;
+    std::string temp_path_;
+    bool failed_ = false;
+};
+
+// Opens the file for appending (creating it), writes, closes.
+void appendTextFile(const std::string& path, std::string_view data);
+
+bool fileExists(const std::string& path);
+
+}  // namespace mvx

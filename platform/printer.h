@@ -1,0 +1,33 @@
+#pragma once
+// The line printer: every printed line is appended to a text file in the
+// current directory exactly as a printer would receive it (CR LF, form feeds).
+#include <string>
+#include <string_view>
+
+#include "platform/output.h"
+
+namespace mvx {
+
+inline constexpr const char* kPrinterFile = "HFP_PRN.TXT";
+
+class Printer : public Output {
+public:
+    explicit Printer(std::string path = kPrinterFile) : path_(std::move(path)) {}
+
+    // Every byte counts as one column, control characters included; at column
+    // 80 the line is ended as a printer of that width does.
+    void put(std::string_view text) override;
+    // Appends the line and CR LF to the file; a failure throws a device error.
+    void endLine() override;
+    int column() const override { return static_cast<int>(pending_.size()) + 1; }
+
+    const std::string& path() const { return path_; }
+
+private:
+    void flushLine(bool with_crlf);
+
+    std::string path_;
+    std::string pending_;
+};
+
+}  // namespace mvx
