@@ -171,6 +171,9 @@ struct CurrentVariables {
     std::string SUMANSWER;
 
     // Fields added by later work go in the section of the subsystem that owns them.
+
+    // Field by field, so tests can tell that a screen left the record alone.
+    bool operator==(const CurrentVariables&) const = default;
 };
 
 }  // namespace mvx

@@ -35,8 +35,12 @@ float ASIN1(float x) {
     return static_cast<float>(std::atan(v / std::sqrt(1.0 - v * v)));
 }
 
-float ACOS1(float x) { return static_cast<float>(static_cast<double>(kRightAngle) - ASIN1(x)); }
+float ACOS1(float x) {
+    return static_cast<float>(static_cast<double>(kRightAngle) - ASIN1(x));
+}
 
-float DBTORATIO(float x) { return static_cast<float>(std::pow(10.0, static_cast<double>(x) / 10.0)); }
+float DBTORATIO(float x) {
+    return static_cast<float>(std::pow(10.0, static_cast<double>(x) / 10.0));
+}
 
 }  // namespace mvx

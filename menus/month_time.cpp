@@ -1,0 +1,343 @@
+// The month step and the time step: they fill MONTHS and TIMES for the prediction.
+#include <string>
+#include <utility>
+
+#include "geometry/math/numeric.h"
+#include "main/input.h"
+#include "main/numtext.h"
+#include "menus/answers.h"
+#include "menus/steps.h"
+
+namespace mvx {
+
+using menus::lineIs;
+using menus::wholeOf;
+
+namespace {
+
+bool isMonth(float m) {
+    return m >= 1 && m <= 12;
+}
+
+void menuLine(Console& con, const char* text, int number_col, const char* number) {
+    con.tab(10);
+    con.put(text);
+    con.tab(number_col);
+    con.put(number);
+    con.endLine();
+}
+
+// Reads a month number: prompt at `prompt_col`, answer at `answer_col`, whole
+// part taken; asked again until it lies from 1 to 12.
+float readWholeMonth(Console& con, int prompt_col, const std::string& prompt, int answer_col) {
+    for (;;) {
+        con.tab(prompt_col);
+        con.put(prompt);
+        con.tab(answer_col);
+        float m = wholeOf(inputNumber(con));
+        if (isMonth(m)) return m;
+    }
+}
+
+Step singleMonth(CurrentVariables& cv) {
+    cv.MONTHS.clear();
+    cv.MONTHS[1] = cv.LASTMON;
+    cv.NMONTHS = 1;
+    return Step::Times;
+}
+
+Step separateMonths(App& app) {
+    CurrentVariables& cv = app.cv;
+    Console& con = app.con;
+    con.endLine();
+    cv.NMONTHS = readWholeMonth(con, 1, "Enter # of Months (12 Max)", 50);
+    int count = static_cast<int>(cv.NMONTHS);
+    for (int i = 1; i <= count; ++i) {
+        cv.MONTHS[i] = readWholeMonth(
+            con, 5, "Enter Month # " + plainNum(static_cast<float>(i)) + " (1-12)", 35);
+    }
+    cv.LASTMON = cv.MONTHS[1];
+    return Step::Times;
+}
+
+Step monthInterval(App& app) {
+    CurrentVariables& cv = app.cv;
+    Console& con = app.con;
+    for (;;) {
+        cv.MFIRST = readWholeMonth(con, 10, "First Month", 35);
+        for (;;) {
+            con.tab(10);
+            con.put("Monthly Increment ");
+            con.tab(35);
+            float step = inputNumber(con);
+            if (isMonth(step) && step == wholeOf(step)) {
+                cv.MSTEP = step;
+                break;
+            }
+        }
+        // The last month is used as typed, not cut to a whole number.
+        for (;;) {
+            con.tab(10);
+            con.put("Last Month");
+            con.tab(35);
+            cv.MLAST = inputNumber(con);
+            if (isMonth(cv.MLAST)) break;
+        }
+        if (cv.MFIRST > cv.MLAST) std::swap(cv.MFIRST, cv.MLAST);
+
+        // Ends within 1..12 and a step of at least 1: never more than 12 months.
+        cv.NMONTHS = wholeOf((cv.MLAST - cv.MFIRST) / cv.MSTEP) + 1;
+        int count = static_cast<int>(cv.NMONTHS);
+        for (int i = 0; i < count; ++i) {
+            con.put("Month ");
+            printNum(con, static_cast<float>(i + 1));
+            con.put(" = ");
+            printNum(con, cv.MSTEP * static_cast<float>(i) + cv.MFIRST);
+            con.endLine();
+        }
+        con.put("Is Month Range OK? (Y/N)  <Y> ");
+        if (lineIs(con, "N")) continue;
+
+        for (int i = 1; i <= count; ++i)
+            cv.MONTHS[i] = static_cast<float>(i - 1) * cv.MSTEP + cv.MFIRST;
+        cv.LASTMON = cv.MONTHS[1];
+        return Step::Times;
+    }
+}
+
+Step changeDefaultMonth(App& app) {
+    CurrentVariables& cv = app.cv;
+    Console& con = app.con;
+    con.endLine();
+    float m = readWholeMonth(con, 1, "Enter new Default Month # 1-12", 50);
+    cv.DATEMONTH = m;
+    cv.LASTMON = m;
+    con.endLine();
+    return singleMonth(cv);
+}
+
+// ---- Time step ----
+
+void drawTimeMenu(Console& con) {
+    con.line("Choose Prediction Time (UTC)");
+    menuLine(con, "One single time from hour 1-24", 44, "<HH> or <HH.MM>");
+    menuLine(con, "Every hour (1..24) one at a time", 45, "25");
+    menuLine(con, "Separate individual times", 45, "26");
+    menuLine(con, "Time interval using time step", 45, "27");
+    menuLine(con, "24 Hour Summary Table", 45, "28");
+    menuLine(con, "Main Menu", 45, "29");
+}
+
+void everyHour(CurrentVariables& cv, int count) {
+    for (int i = 1; i <= count; ++i) cv.TIMES[i] = static_cast<float>(i - 1);
+    cv.NTIMES = static_cast<float>(count);
+}
+
+// A single time: minutes above 59 are held at 59, then rounded to hundredths
+// (halves to even, in single precision as the value is stored).
+float roundedSingleTime(float t) {
+    float whole = wholeOf(t);
+    if (t - whole > 0.59f) t = whole + 0.59f;
+    if (!menus::hasFraction(t)) return t;
+    float r = menus::nearestOf(t);
+    float r100 = menus::nearestOf(100.0f * t);
+    return (r100 - 100.0f * r) / 100.0f + r;
+}
+
+// A separate moment: the same hold at 59 minutes, then cut down to hundredths.
+float cutMoment(float m) {
+    float whole = wholeOf(m);
+    if (m - whole > 0.59f) m = whole + 0.59f;
+    if (!menus::hasFraction(m)) return m;
+    whole = wholeOf(m);
+    return wholeOf(100.0f * m - 100.0f * whole) / 100.0f + whole;
+}
+
+Step separateMoments(App& app) {
+    CurrentVariables& cv = app.cv;
+    Console& con = app.con;
+    bool reuse = false;
+    if (cv.TIMESSET == 1) {
+        con.put("Previous Time Moments Ok? Type Y or N  <Y>");
+        con.tab(50);
+        reuse = !lineIs(con, "N");
+    }
+    if (!reuse) {
+        for (;;) {
+            con.put("Enter # of Time Moments up to 50  <1-50>");
+            con.tab(50);
+            cv.NMOMENTS = inputNumber(con);
+            float n = wholeOf(cv.NMOMENTS);
+            if (n >= 1 && n <= 50) break;
+        }
+        con.endLine();
+        int count = static_cast<int>(wholeOf(cv.NMOMENTS));
+        for (int i = 1; i <= count; ++i) {
+            con.tab(10);
+            con.put("Enter Time (HH.MM): Moment #");
+            printNum(con, static_cast<float>(i));
+            con.tab(45);
+            cv.MOMENTS[i] = cutMoment(inputNumber(con));
+        }
+    }
+    cv.NTIMES = wholeOf(cv.NMOMENTS);
+    int count = static_cast<int>(cv.NTIMES);
+    for (int i = 1; i <= count; ++i) cv.TIMES[i] = cv.MOMENTS[i];
+    cv.TIMESSET = 1;
+    return Step::Prediction;
+}
+
+float readTime(Console& con, const char* prompt, bool zero_allowed) {
+    for (;;) {
+        con.tab(10);
+        con.put(prompt);
+        con.tab(45);
+        float t = inputNumber(con);
+        if ((zero_allowed ? t >= 0 : t > 0) && t <= 24) return t;
+    }
+}
+
+Step timeInterval(App& app) {
+    CurrentVariables& cv = app.cv;
+    Console& con = app.con;
+    bool reuse = false;
+    if (cv.INTERVALSET == 1) {
+        con.put("Is Previous Time Interval Ok? Type Y or N  <Y>");
+        con.tab(50);
+        reuse = !lineIs(con, "N");
+    }
+    for (;;) {
+        if (!reuse) {
+            cv.TFIRST = readTime(con, "First Time Moment (HH.MM) <0>", true);
+            cv.TSTEP = readTime(con, "Time Increment (HH.MM) >0 ", false);
+            cv.TLAST = readTime(con, "Last Time Moment (HH.MM) >0", false);
+            if (cv.TFIRST > cv.TLAST) std::swap(cv.TFIRST, cv.TLAST);
+        }
+        reuse = false;
+
+        float first_h = DMTODEC(cv.TFIRST);
+        float step_h = DMTODEC(cv.TSTEP);
+        // A tiny step makes the count overflow to infinity; it is compared with
+        // 50 before any whole-number conversion.
+        float count = wholeOf((DMTODEC(cv.TLAST) - first_h) / step_h) + 1;
+        if (count > 50) {
+            con.line("Total number of Moments TRUNCATED to 50");
+            count = 50;
+            con.put("Hit Enter to Continue");
+            con.tab(50);
+            inputLine(con);
+        }
+        cv.NTIMES = count;
+        int n = static_cast<int>(count);
+        for (int i = 1; i <= n; ++i)
+            cv.TIMES[i] = DECTODM(static_cast<float>(i - 1) * step_h + first_h);
+        cv.INTERVALSET = 1;
+        for (int i = 1; i <= n; ++i) {
+            con.tab(10);
+            con.put("Time # ");
+            printNum(con, static_cast<float>(i));
+            con.put(" = ");
+            printNum(con, cv.TIMES[i]);
+            con.endLine();
+        }
+        con.put("Are these Times Ok? (Y/N)  <Y>");
+        con.tab(50);
+        if (!lineIs(con, "N")) return Step::Prediction;
+    }
+}
+
+}  // namespace
+
+Step monthsStep(App& app) {
+    CurrentVariables& cv = app.cv;
+    Console& con = app.con;
+    con.clear();
+    if (cv.SETUPFLAG == "Y") {
+        cv.MONTHS[1] = cv.LASTMON;
+        cv.NMONTHS = 1;
+        return Step::Times;
+    }
+    con.put("Choose Prediction Month:");
+    con.tab(30);
+    con.put("Current Month = ");
+    printNum(con, static_cast<float>(app.clock.today().month));
+    con.put(": Last Selected Month =");
+    printNum(con, cv.LASTMON);
+    con.endLine();
+    con.endLine();
+    menuLine(con, "Single Month: Enter # 1-12", 45, "1-12");
+    menuLine(con, "All Months (one at a time) ", 45, "13");
+    menuLine(con, "Separate Months", 45, "14");
+    menuLine(con, "Input an Interval", 45, "15");
+    menuLine(con, "Change Default/Selected Month", 45, "16");
+    menuLine(con, "Main Menu", 45, "17");
+    con.put("Enter Choice  <Default = Month ");
+    printNum(con, cv.DATEMONTH);
+    con.put(">");
+    con.tab(50);
+    float x = wholeOf(inputNumber(con));
+
+    if (isMonth(x)) {
+        cv.LASTMON = x;
+        con.endLine();
+        return singleMonth(cv);
+    }
+    if (x <= 0) {
+        cv.LASTMON = cv.DATEMONTH;
+        return singleMonth(cv);
+    }
+    if (x == 13) {
+        for (int i = 1; i <= 12; ++i) cv.MONTHS[i] = static_cast<float>(i);
+        cv.NMONTHS = 12;
+        cv.LASTMON = 1;
+        return Step::Times;
+    }
+    if (x == 14) return separateMonths(app);
+    if (x == 15) return monthInterval(app);
+    if (x == 16) return changeDefaultMonth(app);
+    return Step::MainMenu;
+}
+
+Step timesStep(App& app) {
+    CurrentVariables& cv = app.cv;
+    Console& con = app.con;
+    for (;;) {
+        con.clear();
+        if (cv.SETUPFLAG == "Y") {
+            cv.TIMECHOICE = 28;
+        } else {
+            drawTimeMenu(con);
+            con.put("Enter Choice  <Default = Return for 24 Hr Summary>");
+            con.tab(53);
+            cv.TIMECHOICE = inputNumber(con);
+            if (cv.TIMECHOICE >= 1) {
+                con.endLine();
+            } else {
+                cv.TIMECHOICE = 28;
+                cv.SETUPFLAG.assign(1, 'Y');
+            }
+        }
+        float t = cv.TIMECHOICE;
+        if (t == 28) {
+            everyHour(cv, 24);
+            cv.SETUPFLAG.assign(1, 'Y');
+            return Step::Prediction;
+        }
+        if (t > 27) return Step::MainMenu;
+        if (t >= 1 && t <= 24) {
+            cv.TIMECHOICE = roundedSingleTime(t);
+            cv.TIMES[1] = cv.TIMECHOICE;
+            cv.NTIMES = 1;
+            return Step::Prediction;
+        }
+        if (t == 25) {
+            everyHour(cv, 25);
+            return Step::Prediction;
+        }
+        if (t == 26) return separateMoments(app);
+        if (t == 27) return timeInterval(app);
+        // Between 24 and 27 but none of the choices: the menu again.
+    }
+}
+
+}  // namespace mvx

@@ -1,0 +1,214 @@
+// The solar index, layer height and minimum elevation steps, with the lowest
+// F-hop search and its unabsorbed field-strength figures.
+#include <algorithm>
+#include <cmath>
+
+#include "main/input.h"
+#include "main/numtext.h"
+#include "menus/answers.h"
+#include "menus/solar.h"
+#include "menus/steps.h"
+#include "model/field_strength.h"
+#include "model/hops.h"
+#include "model/screens/antenna_screens.h"
+
+namespace mvx {
+
+float SSNTOSFN(float ssn) {
+    double s = ssn;
+    return static_cast<float>(0.728 * s + 63.75 + 0.00089 * s * s);
+}
+
+float SFNTOSSN(float sfn) {
+    // A stored flux below -85.12 has no root; it is held at the root of 0 so the
+    // sunspot number stays a number.
+    double root = std::sqrt(std::max(0.0, 85.12 + static_cast<double>(sfn)));
+    return static_cast<float>(33.52 * root - 408.99);
+}
+
+namespace {
+
+// Runs the lowest F-hop search on the record; returns whether its one message is due.
+bool storeFhopSearch(CurrentVariables& cv) {
+    FhopSearchResult r = FHOPSEARCH(cv.MINELE, cv.PATHANG, cv.HF2, cv.SETUPFLAG);
+    cv.MINELE = r.MINELE;
+    cv.MINELE2 = r.MINELE2;
+    cv.MINFHOP = r.MINFHOP;
+    cv.HOPANG = r.HOPANG;
+    cv.FHOPANGEXACT = r.FHOPANGEXACT;
+    cv.FHOPANG = r.FHOPANG;
+    return r.showLimitMessage;
+}
+
+void heightLine(Console& con, const char* label, const std::string& value) {
+    con.tab(10);
+    con.put(label);
+    con.tab(50);
+    con.put(" = ");
+    con.tab(55);
+    con.put(value);
+    con.tab(65);
+    con.line(" KM");
+}
+
+}  // namespace
+
+Step solarIndexStep(App& app) {
+    CurrentVariables& cv = app.cv;
+    Console& con = app.con;
+    const bool asking = cv.SETUPFLAG != "Y";
+    if (asking) {
+        con.endLine();
+        con.put("Choose S (SSN) or F (SFN)  <Default = S (SSN)>");
+        con.tab(50);
+        cv.SOLARCHOICE.assign(1, upper(inputText(con)) == "F" ? 'F' : 'S');
+    }
+    if (cv.SOLARCHOICE == "F") {
+        if (asking) {
+            con.tab(5);
+            con.put("Current Solar Flux Number= ");
+            con.line(maskText(cv.SFN, "###.##"));
+            con.tab(5);
+            con.put("Enter 2800 MHz Solar Flux Number >= 63.75  <Default= ");
+            con.put(maskText(cv.SFN, "###.##"));
+            con.put(">");
+            con.tab(68);
+            float sfn = inputNumber(con);
+            // A flux so large that its sunspot number is not a number is kept out
+            // like one below 63.75.
+            if (sfn >= 63.75f && std::isfinite(SFNTOSSN(sfn))) cv.SFN = sfn;
+        }
+        cv.SSN = SFNTOSSN(cv.SFN);
+        if (asking) {
+            con.tab(5);
+            con.put("Calculated Sunspot Number (SSN)= ");
+            printNum(con, menus::nearestOf(cv.SSN));
+            con.endLine();
+        }
+    } else {
+        if (asking) {
+            con.tab(5);
+            con.put("Current Sunspot Number=");
+            printNum(con, menus::nearestOf(cv.SSN));
+            con.endLine();
+            con.tab(5);
+            con.put("Enter Sunspot Number (SSN) >= 0   <Default=");
+            printNum(con, 0);
+            con.put(">");
+            con.tab(55);
+            float ssn = inputNumber(con);
+            // The square in the flux formula overflows for sunspot numbers
+            // beyond about 6E20; such an answer keeps SSN like a negative one.
+            if (ssn >= 0 && std::isfinite(SSNTOSFN(ssn))) cv.SSN = ssn;
+        }
+        cv.SFN = SSNTOSFN(cv.SSN);
+        if (asking) {
+            con.tab(5);
+            con.put("Calculated Solar Flux Number (SFN)= ");
+            printNum(con, cv.SFN);
+            con.endLine();
+        }
+    }
+    cv.HF2 = cv.SSN / 2 + 275;
+    cv.HF2NOM = cv.HF2;
+    if (!asking) return Step::LayerHeights;
+    cv.SETUPFLAG.assign(1, 'Y');
+    storeFhopSearch(cv);
+    return Step::MainMenu;
+}
+
+Step layerHeightsStep(App& app) {
+    CurrentVariables& cv = app.cv;
+    Console& con = app.con;
+    if (cv.SETUPFLAG != "Y") {
+        heightLine(con, "Nominal Height of F2 Layer (HF2)", plainNum(cv.HF2NOM));
+        heightLine(con, "   Current Height of F2 Layer (HF2)", plainNum(cv.HF2));
+        heightLine(con, "Nominal Height of E Layer (HE)", " 115");
+        heightLine(con, "   Current Height of E Layer (HE)", plainNum(cv.HE));
+        con.endLine();
+        con.put("If new height of F2 or E Layer desired enter Y/N <N> ");
+        cv.EFHTCHG.assign(1, upper(inputText(con)) == "Y" ? 'Y' : 'N');
+
+        if (cv.EFHTCHG == "Y") {
+            con.endLine();
+            con.put("For new F2 Height enter 100 to 600 <100-600> ");
+            float hf2 = inputNumber(con);
+            if (hf2 < 100 || hf2 > 600) {
+                con.put("OUT OF RANGE: F2 Height is previous value=");
+                printNum(con, cv.HF2);
+                con.line("km");
+            } else {
+                cv.HF2 = hf2;
+            }
+            con.endLine();
+            con.put("For new E Layer Height enter 90 to 150 <90-150> ");
+            float he = inputNumber(con);
+            if (he < 90 || he > 150) {
+                con.put("OUT OF RANGE: E Height is previous value=");
+                printNum(con, cv.HE);
+                con.line("KM");
+            } else {
+                cv.HE = he;
+            }
+        }
+    }
+    return Step::MinElevation;
+}
+
+Step minElevationStep(App& app) {
+    CurrentVariables& cv = app.cv;
+    Console& con = app.con;
+    const bool asking = cv.SETUPFLAG != "Y";
+    for (;;) {
+        cv.MINFHOP = 0;
+        if (asking) {
+            con.endLine();
+            con.put("Current Minimum Elevation Takeoff Angle = ");
+            printNum(con, cv.MINELE);
+            con.line(" degrees");
+            do {
+                con.endLine();
+                con.tab(3);
+                con.put("Enter integer Minimum Elevation Angle >= 0 deg  <Default=0 deg> ");
+                cv.ELEVENTRY = menus::nearestOf(inputNumber(con));
+            } while (!(cv.ELEVENTRY >= 0));
+            cv.MINELE = cv.ELEVENTRY;
+        }
+        if (storeFhopSearch(cv)) {
+            con.endLine();
+            con.line(kMinEleLimitMessage);
+        }
+        if (asking) {
+            con.endLine();
+            con.put("Lowest order F Layer Hop Mode: ");
+            con.tab(49);
+            con.put(builtNum(cv.MINFHOP));
+            con.line("F");
+            if (cv.MINFHOP > 10) con.line("Recommend you choose a SMALLER Elevation Angle");
+            con.put("Calculated Takeoff Elevation Angle: ");
+            con.tab(49);
+            printNum(con, cv.FHOPANG);
+            con.line(" degrees");
+        }
+
+        // The lowest F-hop mode, also in the guided sequence where nothing is shown.
+        cv.NFH = cv.MINFHOP;
+        cv.NEH = 0;
+        cv.NTOTH = cv.MINFHOP;
+        cv.ELEV = cv.FHOPANGEXACT;
+        UfsResult ufs = lowestFHopUfs(cv.FHOPANGEXACT, cv.HOPANG, cv.MINFHOP, cv.HF2, cv.HE,
+                                      cv.DISTKM, cv.TXPWRDBK);
+        UfsDisplay figures = ufsDisplay(ufs);
+        cv.PDISP = figures.density;
+        cv.FDISP = figures.field;
+        if (!asking) return Step::Frequencies;
+
+        printUnabsorbedLine(con, figures);
+        con.endLine();
+        con.put("Try another Elev. Angle? (Y/N)  <N>");
+        con.tab(50);
+        if (!menus::textIs(con, "Y")) return Step::MainMenu;
+    }
+}
+
+}  // namespace mvx

@@ -1,0 +1,57 @@
+#include "model/antenna.h"
+
+#include <cmath>
+
+#include "geometry/math/numeric.h"
+
+namespace mvx {
+
+namespace {
+
+constexpr float kTwoDegToRad = 0.034906f;  // 2 * 0.017453: cosine of twice the elevation
+// The smallest power ratio taken to a logarithm: a pattern with no power at
+// the angle (sin 0, or an angle outside 0..90) reads as kAntGainFloorDbi.
+constexpr float kSmallestRatio = 1E-30f;
+
+double rad(float deg) {
+    return static_cast<double>(kDegToRad) * deg;
+}
+
+double pow15(double v) {
+    double r = 1;
+    for (int i = 0; i < 15; ++i) r *= v;
+    return r;
+}
+
+}  // namespace
+
+float logPeriodicNominalDbi(float freq_mhz) {
+    return static_cast<float>((static_cast<double>(freq_mhz) * 4 - 30) / 22.5f + 8);
+}
+
+float ANTGAIN(std::string& code, float usergain_dbi, float elev_deg, float freq_mhz) {
+    const double cos2e = std::cos(static_cast<double>(kTwoDegToRad) * elev_deg);
+    const double c = std::cos(rad(elev_deg));
+    const double s = std::sin(rad(elev_deg));
+    float e;  // gain as a power ratio
+    if (code == "V") {
+        e = static_cast<float>((1 - 0.75f * pow15(cos2e)) * (c * c) * DBTORATIO(2.15f) * 1.15f);
+    } else if (code == "D") {
+        e = static_cast<float>(s * c * DBTORATIO(5.2f) * 2);
+    } else if (code == "Y") {
+        e = static_cast<float>((1.2f - 0.9f * pow15(cos2e)) * (c * c) * DBTORATIO(10));
+    } else if (code == "L" || code == "C") {
+        float g0 = logPeriodicNominalDbi(freq_mhz);
+        if (code == "C") g0 += 16;
+        e = static_cast<float>(s * (c * c) * DBTORATIO(g0) * 2.6f);
+    } else if (code == "G") {
+        return usergain_dbi;
+    } else {
+        code = std::string("I");
+        return 0;
+    }
+    if (!(e >= kSmallestRatio)) e = kSmallestRatio;
+    return static_cast<float>(10 * (std::log(static_cast<double>(e)) / std::log(10.0)));
+}
+
+}  // namespace mvx

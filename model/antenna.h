@@ -1,0 +1,28 @@
+#pragma once
+// Antenna gain against elevation angle for the seven antenna kinds.
+#include <string>
+
+namespace mvx {
+
+// ANTGAIN. Inputs:
+//   code         one-letter antenna code: "V" vertical, "D" dipole, "Y" Yagi,
+//                "L" log periodic/rhombic, "C" curtain, "G" user gain,
+//                "I" isotropic. Any other text is REWRITTEN to "I" in the
+//                variable handed in (ANTTX / ANTRX) and gives 0 dBi.
+//   usergain_dbi the user's gain (GAINTX / GAINRX), used only by "G"
+//   elev_deg     elevation (takeoff) angle, degrees, above 0 (the engine
+//                passes 0.5..90, the gain table 1..89)
+//   freq_mhz     frequency, MHz, used only by "L" and "C"
+// Result: gain in dBi. At angles where a pattern has no power (0 degrees and
+// below for "D", "L", "C"; outside the sky for all) the result is held at
+// kAntGainFloorDbi instead of minus infinity.
+float ANTGAIN(std::string& code, float usergain_dbi, float elev_deg, float freq_mhz);
+
+// Lowest gain ANTGAIN returns: a power ratio of 1E-30 (it only guards a
+// logarithm of 0; no angle the program passes comes near it).
+inline constexpr float kAntGainFloorDbi = -300;
+
+// Nominal gain of "L" at freq_mhz: (4 f - 30) / 22.5 + 8 dBi ("C" adds 16).
+float logPeriodicNominalDbi(float freq_mhz);
+
+}  // namespace mvx

@@ -1,0 +1,233 @@
+#include "model/ionosphere.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/math/numeric.h"
+
+// Named working values are single precision, as the record's numbers are; the
+// expressions between them run in double. Decimal literals carry the f suffix
+// because the model's coefficients are single-precision numbers.
+
+namespace mvx {
+namespace {
+
+double rad(double deg) {
+    return static_cast<double>(kDegToRad) * deg;
+}
+
+// One hump of the foF2 sum: amplitude * cos(limited phase) * latitude factor^power.
+// The phase is limited in magnitude (89 degrees, 60 for the first term) so the
+// cosine never goes negative.
+float term(double amplitude, double phase_deg, double latitude_factor, double power,
+           double phase_limit_deg = 89) {
+    const double phase = std::min(std::fabs(phase_deg), phase_limit_deg);
+    return static_cast<float>(amplitude * std::cos(rad(phase)) * std::pow(latitude_factor, power));
+}
+
+float sumOf(const float* t, int first, int last) {
+    double s = 0;
+    for (int k = first; k <= last; ++k) s += t[k];
+    return static_cast<float>(s);
+}
+
+// Sun-Earth distance factor and declination share the one phase.
+double monthPhase(float month) {
+    return static_cast<double>(kMonthAngle) * month - kDistancePhase;
+}
+
+}  // namespace
+
+Fof2Breakdown fof2Breakdown(float lat_deg, float lon_deg, float ut_h, float month, float ssn) {
+    Fof2Breakdown out;
+    // Dip equator. East of 160 E the offset curve is read at lon + 360.
+    float lonx = lon_deg;
+    if (lon_deg < -160) lonx = lon_deg + 360;
+    const float b = static_cast<float>((20.0 - lonx) / 50.0);
+    const double bd = b;
+    const float D =
+        static_cast<float>(20 * bd / (bd + 1 + bd * bd) + 5 * (1 - bd / 7) * (1 - bd / 7));
+    float L = lat_deg - D;
+
+    // Local time from the input longitude; exactly 24 stays 24.
+    float T = static_cast<float>(ut_h - lon_deg / 15.0);
+    if (T < 0) T = T + 24;
+    if (T > 24) T = T - 24;
+
+    // Sun-Earth factor of the calendar month.
+    const float K = static_cast<float>(1 - 0.034f * std::cos(monthPhase(month)));
+
+    // Southern side (the dip equator itself included) takes the season six
+    // months on.
+    float M2 = month;
+    if (L <= 0) {
+        L = -L;
+        M2 = month + 6;
+    }
+
+    // Season weights; at most one is non-zero.
+    const float cs = static_cast<float>(
+        std::cos(static_cast<double>(kMonthAngle) * M2 - static_cast<double>(kSeasonPhase)));
+    const float S = (cs + std::fabs(cs)) / 2;
+    const float W = (std::fabs(cs) - cs) / 2;
+
+    out.L = L;
+    out.T = T;
+    out.K = K;
+    out.M2 = M2;
+    out.S = S;
+    out.W = W;
+
+    const double L_ = L, S_ = S, W_ = W, R = ssn;
+    float fof2 = 0;
+    if (L >= 77.5f) {
+        out.polar = true;
+        // Polar cap: only the second part scales with the Sun-Earth factor.
+        fof2 = static_cast<float>((L_ - 75) * (1 - S_) / (60 - 35 * W_ + (1 - 4 * W_ / 5) * R) +
+                                  (0.8f * S_ - 0.7f * W_ + 3.3f) *
+                                      (R / (260 * S_ - 45 * W_ + 180) + 1) * K);
+    } else {
+        // The 26 humps in local time.
+        float T1 = T;
+        if (T < 5) T1 = T + 24;
+        float T2 = T;
+        if (T < S - 3 * W + 15) T2 = T + 24;
+        out.T1 = T1;
+        out.T2 = T2;
+        const double t1 = T1, t2 = T2;
+        float* t = out.t;
+        t[1] = term((6.5f - 0.5f * W_) * (R / (200 * S_ + 170 + 15 * W_) + 1),
+                    (7 - 3 * S_ + 4 * W_ - R / (150 - 75 * W_)) *
+                        (t1 - 14 - 2 * S_ + 2 * W_ - R / (200 - 50 * S_ - 50 * W_)),
+                    std::cos(rad(L_ - 5 * S_ + 5 * W_)), 0.5, 60);
+        t[2] = term((2.3f - 1.1f * S_ + 0.2f * W_) * (R / (400 - 320 * S_ - 255 * W_) + 1),
+                    (t1 - 8.5f - R * S_ / 125) * (30 - R * S_ / 30),
+                    std::cos(rad(L_ - 4 + 4 * S_ - W_ - R * W_ / 30)), 24);
+        t[3] = term((4.6f - 2.6f * S_ - 1.3f * W_) * (1 - (1 - S_ - 7 * W_ / 5) * R / 600),
+                    (t1 - 14.5f + 1.3f * S_ + 0.2f * W_ + R / (25 * S_ + 75 + 100 * W_)) *
+                        (8 * S_ - W_ - R * (1 - 4 * W_) / (150 - 138 * S_) + 18),
+                    std::cos(rad(L_ - 15 + 3 * W_ - (S_ / 12 + W_ / 150) * R)), 48);
+        t[4] = term((3.3f - 0.2f * S_ + 0.8f * W_) * (R / (290 - 15 * S_ - 130 * W_) + 1),
+                    (t1 - 19 + 2.2f * S_ + 0.2f * W_ - R * (1 - 5 * S_ / 3) / (10 * W_ + 100)) *
+                        (8 * S_ - W_ - R / (50 - 35 * S_ + 100 * W_) + 18),
+                    std::cos(rad(L_ - 3 - 10 * S_ - R * (1 - 6 * S_ / 5) / (5 * W_ + 15))), 48);
+        t[5] = term((2.6f - 4.7f * S_ - 1.6f * W_) * (R * (1 - 17 * S_ / 5) / (180 - 130 * W_) + 1),
+                    (t1 - 24 + 0.3f * S_ - 0.2f * W_ - R * (1 - 2 * S_) / (200 - 100 * W_)) *
+                        (10 * W_ - R / (75 - 35 * S_ - 57 * W_) + 26),
+                    std::cos(rad(L_ - 3 - 4 * S_ - W_ - R / (75 - 50 * S_ - 15 * W_))), 64);
+        t[6] =
+            term(-(1.1f * S_ + 1.3f + 0.2f * W_) * (1 - R / (130 * S_ + 170 + 1490 * W_)),
+                 (t2 - 28.9f + 0.2f * S_ + 0.2f * W_ - (1 - 7 * S_ / 3 - 2 * W_) * R / 600) *
+                     (9 * W_ + 36 + R * S_ / 25),
+                 std::cos(rad(L_ - 8 + 6 * S_ - 2 * W_ - R * (1 - 2 * S_) / (75 - 65 * W_))), 16);
+        t[7] = term((0.1f * S_ + 1.3f) * (R * (1 - 4 * S_ / 3) / (170 - 85 * W_) + 1),
+                    (t2 - 26.5f - 1.5f * S_ + 3.5f * W_ - R * W_ / 75) *
+                        (7 - 0.5f * S_ - 2 * W_ + R * (1 - S_) / (10 * W_ + 50)),
+                    std::sin(rad(L_ + 13 + 2 * S_ - 2 * W_)), 64);
+        t[8] = term(0.8f * (1 - S_ - W_) * (R / 70 + 1), 13 * t1 - 156,
+                    std::cos(rad(L_ - 25 - R / 15)), 24);
+        t[9] = term((1 - S_ - W_) * R / 60, (t2 - 23 - R / 100) * (R / 75 + 20),
+                    std::cos(rad(L_) - 0.314154f), 48);
+        t[10] = term(-1.3f * S_ * (1 - R / 150), 36 * t2 - 936, std::cos(rad(L_)), 64);
+        t[11] = term(R * W_ / 33, (t1 - 13 + R / 300) * (R / 75 + 15),
+                     std::cos(rad(L_) - 0.907556f), 16);
+        t[12] =
+            term(-R * (1 - S_) / 150 + 0.8f * W_ * (R / 175 + 1),
+                 (t1 - 15.75f * W_ + (1 - 2 * W_) * R / 300) * (60 - 24 * W_ - R / (20 * W_ + 10)),
+                 std::cos(rad(L_ - 20 - 2 * W_ + (1 - 33 * W_ / 13) * R / 20)), 48);
+        t[13] = term(-0.8f * S_ * (1 - R / 600), (t1 - 15) * (18 - R / 75),
+                     std::cos(rad(L_ - 47 - R / 40)), 48);
+        t[14] = term(0.5f * S_ * (R / 300 + 1) + R * W_ / 250,
+                     (t1 - 18.5f - 0.5f * W_ - R * W_ / 150) * (15 * W_ + 30),
+                     std::cos(rad(L_ - 27 + 7 * W_ + (1 - 11 * W_ / 6) * R / 25)), 48);
+        t[15] = term(-R * (1 - S_ - 2 * W_) / 160,
+                     (t1 - 20 + W_ - (1 - 2 * W_) * R / 100) * (45 - (1 - W_) * R / 15),
+                     std::cos(rad(L_ - 45 + 3 * W_)), 48);
+        t[16] = term(-R * (1 - S_ - W_) / 150, 22 * t1 - 451, std::cos(rad(L_ - 6 + R / 17)), 64);
+        t[17] = term(-0.4f * (1 - S_ + W_ / 4) * (1 - R / (48 - 18 * W_)),
+                     (t1 - 22 - W_ + R / 150) * (45 - 27 * W_ + R * W_ / 10),
+                     std::cos(rad(L_ - 15 - 5 * W_ + R / (25 - 10 * W_))), 64);
+        t[18] = term(-0.6f * S_ + R * W_ / 100,
+                     (t1 - 22 - 2 * W_ - (1 - W_) * R / 75) * ((1 - W_) * R / 30 + 20),
+                     std::cos(rad(L_ - 70 + 5 * W_)), 64);
+        t[19] = term(0.3f * (1 - 13 * S_ / 3 - W_) * ((1 - 8 * S_ / 5) * R / 150 + 1),
+                     (t2 - 24 - 1.5f * S_ - (1 - 2 * S_) * R / 75) *
+                         (30 - 8 * S_ - (7 * S_ / 5 + 1) * R / 30),
+                     std::cos(rad(L_ - 32 - 6 * S_ - R * S_ / 15)), 48);
+        t[20] = term(-0.5f * (1 - S_ - W_) * (1 - R / 65), (t2 - 26.5f + R / 150) * (R / 15 + 22),
+                     std::cos(rad(L_ - 55 - R / 75)), 48);
+        // Winter-only humps.
+        if (W != 0) {
+            t[21] =
+                term(-0.4f * (R / 250 + 1), 45 * t1 - 382.5f, std::cos(rad(L_ - 60 + R / 30)), 64);
+            t[22] = term(-0.5f * (R / 150 + 1), (t1 - 9.5f) * (R / 15 + 20),
+                         std::cos(rad(L_) - 1.186804f), 64);
+            t[23] = term(0.6f * (R / 175 + 1), (t1 - 15 - R / 35) * (22 - R / 50),
+                         std::cos(rad(L_ - 27 - R / 50)), 64);
+            t[24] = term(0.2f * (R / 75 + 1), 45 * (t1 - 17.5f - R / 100),
+                         std::cos(rad(L_) - 1.22171f), 64);
+            t[25] = term(-0.7f * (R / 450 + 1), (t1 - 19 - R / 35) * (R / 75 + 20),
+                         std::cos(rad(L_ - 52 + R / 15)), 24);
+            t[26] =
+                term(-0.6f * (R / 300 + 1), 45 * t2 - 1305, std::cos(rad(L_ - 57 + R / 15)), 48);
+        }
+        // The three groups; the winter group counts only in winter.
+        const float A = sumOf(t, 1, 11);
+        const float B = sumOf(t, 12, 20);
+        const float C = W != 0 ? sumOf(t, 21, 26) : 0.0f;
+        out.A = A;
+        out.B = B;
+        out.C = C;
+        fof2 = static_cast<float>((static_cast<double>(A) + B + W_ * C) * K);
+    }
+    out.fof2 = fof2;
+    return out;
+}
+
+FofhResult FOFHCALC(float lat_deg, float lon_deg, float ut_h, float month, float ssn,
+                    float hf2_km) {
+    const Fof2Breakdown p = fof2Breakdown(lat_deg, lon_deg, ut_h, month, ssn);
+    const float L = p.L, T = p.T;
+    const double S_ = p.S, W_ = p.W;
+
+    // F2 height at the control point (the polar cap falls under L > 60).
+    float hf2cp = hf2_km;
+    if (L <= 5) {
+        hf2cp = hf2_km + 50;
+        if (2 < T && T < 9) hf2cp = hf2_km + 25;
+        if (4 < T && T < 7) hf2cp = hf2_km;
+    } else if (L <= 10) {
+        hf2cp = static_cast<float>(hf2_km + 25 + 25 * S_);
+        if (2 < T && T < 9) hf2cp = static_cast<float>(hf2_km + 25 * S_);
+        if (4 < T && T < 7) hf2cp = hf2_km;
+    } else if (L >= 20 && L <= 60) {
+        if (7 - S_ + W_ <= T && T <= 18.5f + 1.5f * S_ - 1.5f * W_)
+            hf2cp = static_cast<float>(hf2_km + 50 * S_ - 25 * W_);
+        if (T > 23 || T < 3) hf2cp = static_cast<float>(hf2_km + 50 * W_);
+    }
+    return {p.fof2, hf2cp};
+}
+
+FoeResult FOECALC(float lat_deg, float lon_deg, float ut_h, float decl_deg, float ssn) {
+    // 15 ut - 180 is the west-positive longitude under the Sun.
+    const float cos_z = static_cast<float>(std::cos(rad(lat_deg)) * std::cos(rad(decl_deg)) *
+                                               std::cos(rad(lon_deg - (15.0 * ut_h - 180))) +
+                                           std::sin(rad(lat_deg)) * std::sin(rad(decl_deg)));
+    const float zendeg = kRadToDeg * ACOS1(cos_z);
+    const float foe0 = static_cast<float>(3.35f + 0.0016f * static_cast<double>(ssn) * 3.35f);
+    float foe;
+    if (zendeg <= 85) {
+        foe = static_cast<float>(foe0 * std::pow(std::cos(rad(zendeg)), 0.3));
+    } else {
+        // Night side and twilight; ACOS1 keeps zendeg below 180, so the root is
+        // of at least 5.
+        foe = static_cast<float>(foe0 / std::sqrt(static_cast<double>(zendeg) - 80));
+    }
+    return {zendeg, foe};
+}
+
+float SOLDECL(float month) {
+    return static_cast<float>(23.4f * std::cos(monthPhase(month)));
+}
+
+}  // namespace mvx

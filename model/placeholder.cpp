@@ -1,1 +1,0 @@
-// Model computations live here.
