@@ -1,0 +1,270 @@
+#include "reports/summary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "main/error_report.h"
+#include "main/input.h"
+#include "main/numtext.h"
+#include "platform/files.h"
+
+namespace mvx {
+namespace {
+
+constexpr int kTableHours = 24;
+constexpr int kMaxFreqs = 9;
+
+// What a display type shows: a whole-number figure or a text of the row.
+struct DisplayType {
+    const char* title;
+    float PredictionRow::*number;
+    std::string PredictionRow::*text;
+};
+
+constexpr DisplayType kTypes[] = {
+    {"S/N(dB)", &PredictionRow::SNR, nullptr},      {"DBuV(dB)", &PredictionRow::DBUV, nullptr},
+    {"TOTREL%", &PredictionRow::TOTREL, nullptr},   {"PATHREL%", &PredictionRow::PATHREL, nullptr},
+    {"SIGREL%", &PredictionRow::SIGREL, nullptr},   {"ANG(deg)", &PredictionRow::ELE, nullptr},
+    {"E/F Hops", nullptr, &PredictionRow::HOPTEXT}, {"S Mtr+dB", nullptr, &PredictionRow::SMETER},
+};
+
+// No type is defined outside 1 to 8 (DISPTYPE(1) is 0 after a missing display
+// type file); such a table shows the first type, so its title always names
+// what its cells hold.
+const DisplayType& displayType(float dispcode) {
+    for (int t = 1; t <= 8; ++t) {
+        if (dispcode == static_cast<float>(t)) return kTypes[t - 1];
+    }
+    return kTypes[0];
+}
+
+int freqCount(const CurrentVariables& cv) {
+    return std::clamp(static_cast<int>(cv.NFREQ), 0, kMaxFreqs);
+}
+
+int freqColumn(int i) {
+    return 6 * i + 8;
+}
+
+// One text file line as the console would place it: TAB pads with blanks;
+// unlike the screen it never wraps.
+class FileText : public Output {
+  public:
+    void put(std::string_view text) override {
+        text_.append(text);
+        column_ += static_cast<int>(text.size());
+    }
+    void endLine() override {
+        text_.append("\r\n");
+        column_ = 1;
+    }
+    int column() const override { return column_; }
+    const std::string& text() const { return text_; }
+
+  private:
+    std::string text_;
+    int column_ = 1;
+};
+
+bool writesFile(const CurrentVariables& cv) {
+    return cv.FILE24 == "Y" && cv.TIMECHOICE == 28.0f;
+}
+
+// "UTC", "MUFo", "MHz" and the frequencies, shared by the screen and the file.
+void writeFrequencyHeading(Output& out, const CurrentVariables& cv) {
+    out.put("UTC");
+    out.tab(5);
+    out.put("MUFo");
+    out.tab(10);
+    out.put("MHz");
+    for (int i = 1; i <= freqCount(cv); ++i) {
+        out.tab(freqColumn(i));
+        out.put(maskText(cv.FREQ[i], "##.#"));
+    }
+}
+
+// Screen row of hour h: 2..23 for hours 0..21, 24 and 25 for hours 22 and 23;
+// 0 for an hour that has no row.
+int hourRow(float h) {
+    if (h >= 0.0f && h < 22.0f)
+        return static_cast<int>(roundHalfEven(static_cast<double>(h) + 2.0));
+    if (h == 22.0f) return 24;
+    if (h == 23.0f) return 25;
+    return 0;
+}
+
+// Writes a panel text without running past column 80: a wrapped tail would
+// land on the hour and MUFo columns of the next row.
+void putClipped(Console& con, const std::string& text) {
+    const int room = kLineWidth + 1 - con.column();
+    if (room <= 0) return;
+    con.put(std::string_view(text).substr(0, static_cast<std::size_t>(room)));
+}
+
+}  // namespace
+
+std::string summaryTitle(float dispcode) {
+    return displayType(dispcode).title;
+}
+
+void SUMSTART(App& app) {
+    CurrentVariables& cv = app.cv;
+    cv.SUMTABLE.clear();
+    cv.SUMVALUE.clear();
+    cv.SUMTEXT.clear();
+    cv.SUMANSWER.clear();
+    cv.SUMTITLE = summaryTitle(cv.DISPCODE);
+    app.con.clear();
+
+    Console& con = app.con;
+    con.locate(1, 1);
+    writeFrequencyHeading(con, cv);
+    con.tab(71);
+    con.put(cv.SUMTITLE);
+    con.endLine();
+
+    if (writesFile(cv)) {
+        FileText line;
+        writeFrequencyHeading(line, cv);
+        line.tab(71);
+        line.put(cv.SUMTITLE);
+        line.endLine();
+        attempt(app, [&] { appendTextFile(cv.SUMFILE, line.text()); });
+    }
+}
+
+void SUMCELL(App& app, int it, int j, const PredictionRow& row) {
+    CurrentVariables& cv = app.cv;
+    if (it < 1 || it > kTableHours || j < 1 || j > kMaxFreqs) return;
+    const float h = cv.TIMES[it];
+    const int r = hourRow(h);
+    if (r == 0) return;
+    Console& con = app.con;
+    const DisplayType& type = displayType(cv.DISPCODE);
+
+    cv.SUMTABLE[it][1] = 1;
+    con.locate(r, 1);
+    con.put(plainNum(h));
+
+    cv.SUMTABLE[it][2] = row.MUFO;
+    con.locate(r, 6);
+    con.put(maskText(row.MUFO, "##.#"));
+
+    cv.SUMTABLE[it][j + 2] = 1;
+    con.locate(r, freqColumn(j));
+    if (type.text) {
+        cv.SUMTEXT[j] = row.*type.text;
+        con.put(cv.SUMTEXT[j]);
+    } else {
+        cv.SUMVALUE[j] = row.*type.number;
+        con.put(plainNum(cv.SUMVALUE[j]));
+    }
+}
+
+int sumLabelColumn(int it) {
+    if (it == 12) return 69;
+    if (it == 16) return 72;
+    return 70;
+}
+
+std::string SUMLABEL(const App& app, int it) {
+    const CurrentVariables& cv = app.cv;
+    const auto part = [](const std::string& s, std::size_t from, std::size_t count) {
+        return from < s.size() ? s.substr(from, count) : std::string();
+    };
+    switch (it) {
+        case 1:
+        case 22:
+            return "==========";
+        case 2:
+            return part(cv.TXNAME, 0, 10);
+        case 3:
+            return part(cv.TXNAME, 10, 18) + "->";
+        case 4:
+            return part(cv.RXNAME, 0, 10);
+        case 5:
+            return part(cv.RXNAME, 10, 18);
+        case 6:
+            return cv.PATHTXT;
+        case 7:
+            return "BRNG=" + plainNum(cv.BRNG);
+        case 8:
+            return plainNum(cv.DISTMI) + "mi";
+        case 9:
+            return plainNum(cv.DISTKMR) + "km";
+        case 10:
+            return "MinEL=" + plainNum(static_cast<float>(floorInt(cv.MINELE2)));
+        case 11:
+            return "Min F Hop=";
+        case 12:
+            return builtNum(cv.MINFHOP) + "F " + fileNum(cv.FHOPANG) + " deg";
+        case 13:
+            return "SSN=" + plainNum(static_cast<float>(roundHalfEven(cv.SSN)));
+        case 14:
+            return "SFN=" + plainNum(static_cast<float>(roundHalfEven(cv.SFN)));
+        case 15:
+            return "Rx Noise=";
+        case 16:
+            return cv.RXNOISE;
+        case 17:
+            return "Ant= " + cv.ANTTX + "/" + cv.ANTRX;
+        case 18:
+            return "BW=" + plainNum(cv.BW);
+        case 19:
+            return "Kw=" + plainNum(cv.TXPWR);
+        case 20:
+            return "SNR=" + plainNum(cv.SNRREQ);
+        case 21:
+            return "Mon= " + plainNum(cv.MONTH);
+        case 23:
+            return "Screen" + builtNum(cv.DISPINDEX) + "/" + fileNum(cv.NDISP);
+        case 24:
+            return dateText(app.clock.today());
+        default:
+            return {};
+    }
+}
+
+void SUMFILEROW(App& app, int it) {
+    const CurrentVariables& cv = app.cv;
+    FileText line;
+    // Time indexes past the table (a single-time list longer than 24 hours)
+    // have no table row and no text: an empty line.
+    if (it >= 1 && it <= kTableHours) {
+        const auto& hour = cv.SUMTABLE[it];
+        if (hour[1] != 0.0f) line.put(plainNum(cv.TIMES[it]));
+        if (hour[2] != 0.0f) {
+            line.tab(6);
+            line.put(maskText(hour[2], "##.#"));
+        }
+        const bool text_cells = displayType(cv.DISPCODE).text != nullptr;
+        for (int i = 1; i <= freqCount(cv); ++i) {
+            if (hour[i + 2] != 1.0f) continue;
+            line.tab(freqColumn(i));
+            line.put(text_cells ? cv.SUMTEXT[i] : plainNum(cv.SUMVALUE[i]));
+        }
+        line.tab(sumLabelColumn(it));
+        line.put(SUMLABEL(app, it));
+    }
+    line.endLine();
+    if (it == kTableHours) line.line(std::string(80, '-'));
+    attempt(app, [&] { appendTextFile(cv.SUMFILE, line.text()); });
+}
+
+bool SUMPANEL(App& app) {
+    CurrentVariables& cv = app.cv;
+    Console& con = app.con;
+    for (int it = 1; it <= 23; ++it) {
+        con.locate(it + 1, sumLabelColumn(it));
+        putClipped(con, SUMLABEL(app, it));
+        con.endLine();
+    }
+    con.locate(25, 71);
+    con.put("<C/Q> ");
+    cv.SUMANSWER = upper(inputLine(con));
+    return cv.SUMANSWER != "Q";
+}
+
+}  // namespace mvx

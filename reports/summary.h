@@ -1,0 +1,39 @@
+#pragma once
+// The 24-hour summary: one table of hours by frequencies per display type,
+// drawn cell by cell, its side panel and prompt, and the summary file that
+// every table is appended to.
+#include <string>
+
+#include "main/app.h"
+#include "reports/prediction_row.h"
+
+namespace mvx {
+
+// Title of a display type. A type outside 1 to 8 (a missing or odd display
+// type file) is shown as type 1, the signal-to-noise ratio.
+std::string summaryTitle(float dispcode);
+
+// Start of a table: clears the table state and the screen, draws the title
+// line and, when FILE24 = "Y" and TIMECHOICE = 28, appends the file header.
+void SUMSTART(App& app);
+
+// One propagating mode becomes the cell of time index IT (1..24) and
+// frequency index j (1..9).
+void SUMCELL(App& app, int it, int j, const PredictionRow& row);
+
+// Appends the line of time index IT to SUMFILE (the caller makes the FILE24 /
+// TIMECHOICE test); the 24th line carries the date and is followed by the
+// line of 80 dashes. A failing file shows the error report.
+void SUMFILEROW(App& app, int it);
+
+// The right-hand text of file line IT (texts 1 to 23 also form the side
+// panel); empty beyond 24.
+std::string SUMLABEL(const App& app, int it);
+// Column of that text: 69 for text 12, 72 for text 16, 70 otherwise.
+int sumLabelColumn(int it);
+
+// The side panel and the "<C/Q> " prompt; SUMANSWER = the answer in upper
+// case. Returns false on "Q".
+bool SUMPANEL(App& app);
+
+}  // namespace mvx

@@ -1,0 +1,156 @@
+#include "reports/mode_menu.h"
+
+#include <gtest/gtest.h>
+
+#include "report_test_support.h"
+#include "reports/steps.h"
+
+namespace mvx {
+namespace {
+
+using report_tests::Rig;
+
+TEST(ModeMenu, DrawsTitleMenuAndPrompt) {
+    Rig rig("mode_draw");
+    rig.cv.MINFHOP = 2;
+    rig.answer({"3"});
+    ASSERT_TRUE(MODEMENU(rig.app));
+
+    EXPECT_EQ(rig.row(1), "Minimum F-Layer Hop Mode is  2F : Choose Prediction Type");
+    EXPECT_EQ(rig.row(2),
+              std::string(9, ' ') + "Choose # of Propagating Modes" + std::string(6, ' ') + "1-10");
+    EXPECT_EQ(rig.at(3, 10, 30), "Specify E & F Hop Combinations");
+    EXPECT_EQ(rig.at(3, 45, 2), "11");
+    EXPECT_EQ(rig.at(4, 10, 17), "Single E Mode Hop");
+    EXPECT_EQ(rig.at(4, 45, 2), "12");
+    EXPECT_EQ(rig.at(5, 10, 9), "Main Menu");
+    EXPECT_EQ(rig.at(5, 45, 2), "13");
+    EXPECT_EQ(rig.at(6, 1, 39), "Enter Choice  <Return=Lowest Mode>  <1>");
+    EXPECT_EQ(rig.io.promptAt.at(0), (std::pair{6, 50}));
+    // The empty line after the entry: the output question comes on row 8.
+    EXPECT_EQ(rig.con.row(), 8);
+    EXPECT_EQ(rig.con.column(), 1);
+}
+
+TEST(ModeMenu, ChoiceRules) {
+    struct Case {
+        const char* entry;
+        bool goesOn;
+        float mchoice, lastmodes, hopflag;
+    };
+    const Case cases[] = {
+        {"", true, 1, 1, 0},       {"0", true, 1, 1, 0},     {"-3", true, 1, 1, 0},
+        {"14", true, 1, 1, 0},     {"1", true, 1, 1, 0},     {"10.7", true, 10, 10, 0},
+        {"4", true, 4, 4, 0},      {"12.9", true, 12, 1, 1}, {"13", false, 13, 7, 0},
+        {"13.2", false, 13, 7, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        Rig rig("mode_rules");
+        rig.cv.LASTMODES = 7;
+        rig.cv.HOPFLAG = 1;
+        rig.answer({c.entry});
+        EXPECT_EQ(MODEMENU(rig.app), c.goesOn);
+        EXPECT_EQ(rig.cv.MCHOICE, c.mchoice);
+        EXPECT_EQ(rig.cv.LASTMODES, c.lastmodes);
+        EXPECT_EQ(rig.cv.HOPFLAG, c.hopflag);
+    }
+}
+
+TEST(ModeMenu, LettersAtTheChoiceAreAskedAgain) {
+    Rig rig("mode_redo");
+    rig.answer({"abc", "2"});
+    ASSERT_TRUE(MODEMENU(rig.app));
+    EXPECT_EQ(rig.row(7), "Redo from start");
+    EXPECT_EQ(rig.cv.MCHOICE, 2);
+}
+
+TEST(ModeMenu, FirstListAsksLengthUntilInRangeThenEveryMode) {
+    Rig rig("mode_list");
+    rig.cv.FHOPS[3] = 5;  // beyond the new list: kept
+    rig.answer({"11.5", "0", "-1", "11", "2.5", "2.7,1.2", "0,1"});
+    ASSERT_TRUE(MODEMENU(rig.app));
+
+    EXPECT_EQ(rig.cv.MCHOICE, 11);
+    EXPECT_EQ(rig.cv.MODELISTSET, 1);
+    EXPECT_EQ(rig.cv.MODELISTLEN, 2);
+    EXPECT_EQ(rig.cv.LASTMODES, 2);
+    EXPECT_EQ(rig.cv.HOPFLAG, 0);
+    EXPECT_EQ(rig.cv.FHOPS[1], 2);
+    EXPECT_EQ(rig.cv.EHOPS[1], 1);
+    EXPECT_EQ(rig.cv.FHOPS[2], 0);
+    EXPECT_EQ(rig.cv.EHOPS[2], 1);
+    EXPECT_EQ(rig.cv.FHOPS[3], 5);
+
+    // No previous-values question the first time: the length prompt follows the
+    // choice and its empty line, and is written again for every refused entry.
+    for (int r = 8; r <= 11; ++r) {
+        EXPECT_EQ(rig.at(r, 1, 41), "Enter Number of Modes to predict up to 10") << r;
+    }
+    EXPECT_EQ(rig.row(12), std::string(9, ' ') + "Enter Mode # for F and E  1 (#F,#E)" +
+                               std::string(5, ' ') + "2.7,1.2");
+    EXPECT_EQ(rig.at(13, 10, 35), "Enter Mode # for F and E  2 (#F,#E)");
+    EXPECT_EQ(rig.io.promptAt.at(6), (std::pair{13, 50}));
+    EXPECT_EQ(rig.con.row(), 15);  // an empty line before the output question
+}
+
+TEST(ModeMenu, ListLengthOfOneHalfIsTakenAsNoModes) {
+    Rig rig("mode_half");
+    rig.answer({"11", "0.5"});
+    ASSERT_TRUE(MODEMENU(rig.app));
+    EXPECT_EQ(rig.cv.MODELISTLEN, 0);
+    EXPECT_EQ(rig.cv.LASTMODES, 0);
+    EXPECT_EQ(rig.cv.MODELISTSET, 1);
+    EXPECT_TRUE(rig.io.remaining() == 0);
+}
+
+TEST(ModeMenu, HopPairsWithoutGeometryOrNotTwoNumbersAreAskedAgain) {
+    Rig rig("mode_pairs");
+    rig.answer({"11", "1", "2", "1,2,3", "x,1", "-1,2", "0,0", "", "100,0", "3,-0.5", "1,0"});
+    ASSERT_TRUE(MODEMENU(rig.app));
+    EXPECT_EQ(rig.cv.FHOPS[1], 1);
+    EXPECT_EQ(rig.cv.EHOPS[1], 0);
+    EXPECT_TRUE(rig.io.remaining() == 0);
+    // "2", "1,2,3" and "x,1" are not two numbers: "Redo from start" and a fresh
+    // entry; the others are pairs the path walk cannot follow: the prompt again.
+    int redo = 0;
+    int prompts = 0;
+    for (int r = 1; r <= 25; ++r) {
+        if (rig.row(r) == "Redo from start") ++redo;
+        if (rig.row(r).find("Enter Mode # for F and E  1 (#F,#E)") != std::string::npos) ++prompts;
+    }
+    EXPECT_EQ(redo, 3);
+    EXPECT_EQ(prompts, 6);
+}
+
+TEST(ModeMenu, PreviousListIsOfferedOnceSet) {
+    Rig rig("mode_prev");
+    rig.answer({"11", "2", "1,0", "2,1"});
+    ASSERT_TRUE(MODEMENU(rig.app));
+
+    rig.answer({"11", "y"});
+    ASSERT_TRUE(MODEMENU(rig.app));
+    EXPECT_EQ(rig.at(8, 1, 45), "Do you want previous Mode values: Y or N  <N>");
+    EXPECT_EQ(rig.io.promptAt.back(), (std::pair{8, 50}));
+    EXPECT_EQ(rig.cv.MODELISTLEN, 2);
+    EXPECT_EQ(rig.cv.LASTMODES, 2);
+    EXPECT_EQ(rig.cv.FHOPS[2], 2);
+
+    // Anything but "Y" (ENTER too) asks for a new list.
+    rig.answer({"11", "", "1", "3,0"});
+    ASSERT_TRUE(MODEMENU(rig.app));
+    EXPECT_EQ(rig.cv.MODELISTLEN, 1);
+    EXPECT_EQ(rig.cv.LASTMODES, 1);
+    EXPECT_EQ(rig.cv.FHOPS[1], 3);
+    EXPECT_EQ(rig.cv.FHOPS[2], 2);  // beyond the list: kept
+}
+
+TEST(ModeMenu, MainMenuChoiceSixGoesToThePredictionStep) {
+    Rig rig("mode_step");
+    rig.cv.SETUPFLAG = "N";
+    EXPECT_EQ(modeMenuStep(rig.app), Step::Prediction);
+    EXPECT_TRUE(rig.io.atPrompt.empty());
+}
+
+}  // namespace
+}  // namespace mvx
