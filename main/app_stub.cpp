@@ -1,1 +1,0 @@
-// Placeholder until start-up and the main menu exist.
