@@ -19,11 +19,14 @@ inline constexpr int kBadFileNameOrNumber = 52;
 inline constexpr int kFileNotFound = 53;
 inline constexpr int kDeviceIoError = 57;
 inline constexpr int kDiskFull = 61;
+inline constexpr int kFileAlreadyOpen = 55;
+inline constexpr int kFileAlreadyExists = 58;
 inline constexpr int kInputPastEnd = 62;
 inline constexpr int kBadFileName = 64;
 inline constexpr int kTooManyFiles = 67;
 inline constexpr int kDeviceUnavailable = 68;
 inline constexpr int kPermissionDenied = 70;
+inline constexpr int kRenameAcrossDisks = 74;
 inline constexpr int kPathFileAccess = 75;
 inline constexpr int kPathNotFound = 76;
 }  // namespace err
@@ -54,6 +57,18 @@ private:
 class EndOfInput : public std::exception {
 public:
     const char* what() const noexcept override { return "end of input"; }
+};
+
+// The user interrupted the program (Ctrl-C) or a signal asked it to stop:
+// unwind to main, restore the terminal, and end with status().
+class Interrupted : public std::exception {
+public:
+    explicit Interrupted(int status) : status_(status) {}
+    int status() const { return status_; }
+    const char* what() const noexcept override { return "interrupted"; }
+
+private:
+    int status_;
 };
 
 // Maps an operating-system errno to the run-time error number; the only place

@@ -1,0 +1,43 @@
+#pragma once
+// A readable line-by-line account of what the program prints, for output that
+// is not a terminal (pipes, scripts) and for tests. It follows the print
+// operations rather than the screen cells, so it never needs escape sequences:
+// a locate to another row starts a new line padded with blanks to the column,
+// a clear ends the open line and leaves one empty line, an answer is written
+// after its prompt followed by a line end.
+#include <string>
+#include <string_view>
+
+#include "platform/screen.h"
+
+namespace mvx {
+
+// Printable ASCII passes; control characters show as a blank and other bytes
+// as '?', so nothing written can act on a terminal or a log viewer.
+char displayChar(char ch);
+
+class Transcript {
+public:
+    // Each hook takes the screen as it stands before the operation.
+    void put(const Screen& screen, std::string_view text);
+    void endLine();
+    void locate(const Screen& screen, int row, int col);
+    void clear();
+    // The answer typed at a prompt, then the line end the ENTER gives.
+    void answer(std::string_view text);
+
+    const std::string& text() const { return text_; }
+    // Hands out what was written since the last take (the plain console
+    // writes it to stdout before every read).
+    std::string take();
+
+private:
+    bool atLineStart() const { return col_ == 1; }
+    void newLine();
+
+    std::string text_;
+    std::size_t taken_ = 0;
+    int col_ = 1;  // transcript column, 1-based
+};
+
+}  // namespace mvx

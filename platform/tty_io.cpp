@@ -1,0 +1,201 @@
+#include "platform/tty_io.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/entry_editor.h"
+#include "platform/errors.h"
+
+namespace mvx {
+namespace {
+
+constexpr const char* kTooSmall =
+    "Please enlarge this window: the program needs an 80 x 25 terminal.";
+
+// How long a lone ESC waits for the rest of a sequence before it is dropped.
+constexpr int kEscapeWaitMs = 50;
+
+sigset_t endingSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
+    sigaddset(&set, SIGWINCH);
+    return set;
+}
+
+}  // namespace
+
+TtyIO::TtyIO(int in_fd, int out_fd) : in_(in_fd), out_(out_fd) {
+    if (::isatty(in_) == 0 || ::isatty(out_) == 0 || ::tcgetattr(in_, &saved_) != 0)
+        throw RuntimeError(err::kDeviceUnavailable);
+    sigset_t set = endingSignals();
+    ::sigprocmask(SIG_BLOCK, &set, &old_mask_);
+    signal_fd_ = ::signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (signal_fd_ < 0) {
+        ::sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
+        throw RuntimeError(err::kDeviceUnavailable);
+    }
+    try {
+        enter();
+    } catch (...) {
+        ::close(signal_fd_);
+        ::sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
+        throw;
+    }
+}
+
+TtyIO::~TtyIO() {
+    leave();
+    ::close(signal_fd_);
+    // The terminal is already restored, so a signal still pending may now end
+    // the program in its own way.
+    ::sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
+}
+
+void TtyIO::send(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(out_, bytes.data() + done, bytes.size() - done);
+        if (n >= 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (errno == EAGAIN) {
+            pollfd p{out_, POLLOUT, 0};
+            if (::poll(&p, 1, 1000) <= 0) return;
+        } else if (errno != EINTR) {
+            return;  // a terminal that is gone cannot show anything more
+        }
+    }
+}
+
+void TtyIO::enter() {
+    termios raw = saved_;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | ISIG | IEXTEN);
+    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    if (::tcsetattr(in_, TCSADRAIN, &raw) != 0) throw RuntimeError(err::kDeviceUnavailable);
+    active_ = true;
+    // Alternate screen, no autowrap (a cell in column 80 must not move the cursor on).
+    send("\x1b[?1049h\x1b[?7l\x1b[0m\x1b[2J");
+    renderer_.invalidate();
+    too_small_ = false;
+    updateSize();
+}
+
+void TtyIO::leave() {
+    if (!active_) return;
+    active_ = false;
+    send("\x1b[0m\x1b[?25h\x1b[r\x1b[?7h\x1b[?1049l");
+    ::tcsetattr(in_, TCSADRAIN, &saved_);
+}
+
+void TtyIO::updateSize() {
+    winsize ws{};
+    bool small = false;
+    if (::ioctl(out_, TIOCGWINSZ, &ws) == 0 && ws.ws_col != 0 && ws.ws_row != 0)
+        small = ws.ws_col < kCols || ws.ws_row < kRows;
+    // After any resize the terminal may have reflowed what it showed.
+    renderer_.invalidate();
+    if (small) send(std::string("\x1b[0m\x1b[2J\x1b[H") + kTooSmall);
+    too_small_ = small;
+}
+
+void TtyIO::present(const Screen& screen) {
+    if (!active_ || too_small_) return;
+    send(renderer_.frame(screen));
+}
+
+void TtyIO::suspend() { leave(); }
+
+void TtyIO::resume(const Screen& screen) {
+    if (status_ != 0 || active_) return;
+    enter();
+    present(screen);
+}
+
+void TtyIO::interrupt(int status) {
+    status_ = status;
+    leave();
+    throw Interrupted(status);
+}
+
+bool TtyIO::takeSignal(const Screen& screen) {
+    signalfd_siginfo info{};
+    while (::read(signal_fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+        if (info.ssi_signo == SIGWINCH) {
+            updateSize();
+            present(screen);
+        } else {
+            status_ = 128 + static_cast<int>(info.ssi_signo);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<std::string> TtyIO::readLine(Screen& screen) {
+    if (status_ != 0) throw Interrupted(status_);
+    EntryEditor editor(screen);
+    present(screen);
+    for (;;) {
+        if (takeSignal(screen)) interrupt(status_);
+        // Bytes typed ahead of this prompt come first.
+        while (!typed_ahead_.empty()) {
+            char byte = typed_ahead_.front();
+            typed_ahead_.erase(0, 1);
+            std::optional<Key> key = decoder_.feed(byte);
+            if (!key) continue;
+            switch (key->kind) {
+                case Key::Kind::Char:
+                    editor.type(key->ch);
+                    break;
+                case Key::Kind::Backspace:
+                    editor.erase();
+                    break;
+                case Key::Kind::KillLine:
+                    editor.kill();
+                    break;
+                case Key::Kind::Enter: {
+                    std::string entry = editor.finish();
+                    present(screen);
+                    return entry;
+                }
+                case Key::Kind::EndOfFile:
+                    if (editor.text().empty()) return std::nullopt;
+                    break;
+                case Key::Kind::Interrupt:
+                    interrupt(128 + SIGINT);
+            }
+        }
+        present(screen);
+
+        pollfd fds[2] = {{signal_fd_, POLLIN, 0}, {in_, POLLIN, 0}};
+        int ready = ::poll(fds, 2, decoder_.pending() ? kEscapeWaitMs : -1);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        if (ready == 0) {
+            decoder_.timeout();
+            continue;
+        }
+        if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) continue;
+        char buf[256];
+        ssize_t got = ::read(in_, buf, sizeof buf);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (got <= 0) {
+            // A hang-up also closes the input: let its signal speak first.
+            if (takeSignal(screen)) interrupt(status_);
+            return std::nullopt;
+        }
+        typed_ahead_.append(buf, static_cast<std::size_t>(got));
+    }
+}
+
+}  // namespace mvx

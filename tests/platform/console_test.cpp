@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/console.h"
+#include "platform/errors.h"
+#include "platform/scripted_io.h"
+
+namespace mvx {
+namespace {
+
+TEST(ScriptedConsole, AnswersEchoAtTheCursorAndEnterEndsTheLine) {
+    ScriptedIO io({"12", "", "yes"});
+    Console con(io);
+    con.put("Enter Selection ");
+    EXPECT_EQ(con.readEntry(), "12");
+    EXPECT_EQ(con.screen().rowTrimmed(1), "Enter Selection 12");
+    EXPECT_EQ(con.row(), 2);
+    EXPECT_EQ(con.column(), 1);
+    EXPECT_EQ(io.remaining(), 2u);
+    EXPECT_EQ(con.readEntry(), "");
+    EXPECT_EQ(con.row(), 3);
+    EXPECT_EQ(con.readEntry(), "yes");
+    EXPECT_EQ(io.remaining(), 0u);
+    EXPECT_THROW(con.readEntry(), EndOfInput);
+    EXPECT_EQ(io.readCount(), 3);
+    EXPECT_EQ(io.presentCount(), 4);  // shown before every read
+}
+
+TEST(ScriptedConsole, EchoTakesTheCurrentColours) {
+    ScriptedIO io;
+    io.add("ab");
+    Console con(io);
+    con.setColor(14, 1);
+    con.readEntry();
+    EXPECT_EQ(con.screen().cell(1, 2), (Cell{'b', 14, 1}));
+}
+
+TEST(Transcript, FollowsThePrintOperationsReadably) {
+    ScriptedIO io({"5", "HFP_CTY.DAT"});
+    Console con(io);
+    con.line("***** MENU *****");
+    con.tab(10);
+    con.put("Choice: ");
+    con.readEntry();
+    con.locate(10, 5);  // another row: a new line padded to the column
+    con.put("A");
+    con.locate(10, 9);  // same row, further right: blanks
+    con.put("B");
+    con.locate(10, 2);  // same row, to the left: a new line
+    con.put("C");
+    con.clear();  // ends the open line and leaves an empty one
+    con.put("File? ");
+    con.readEntry();
+    EXPECT_EQ(io.transcript(),
+              "***** MENU *****\n"
+              "         Choice: 5\n"
+              "    A   B\n"
+              " C\n"
+              "\n"
+              "File? HFP_CTY.DAT\n");
+}
+
+TEST(Transcript, WrapsWhereTheScreenWrapsAndHidesControlCharacters) {
+    ScriptedIO io;
+    Console con(io);
+    con.put(std::string(78, '-'));
+    con.put("ab\x1b[2Jcd\x80");
+    con.endLine();
+    EXPECT_EQ(io.transcript(), std::string(78, '-') + "ab\n [2Jcd?\n");
+    EXPECT_EQ(io.transcript().find('\x1b'), std::string::npos);
+}
+
+TEST(Transcript, TakeHandsOutOnlyWhatIsNew) {
+    Transcript t;
+    Screen s;
+    t.put(s, "ab");
+    EXPECT_EQ(t.take(), "ab");
+    t.endLine();
+    EXPECT_EQ(t.take(), "\n");
+    EXPECT_EQ(t.take(), "");
+    EXPECT_EQ(t.text(), "ab\n");
+}
+
+}  // namespace
+}  // namespace mvx

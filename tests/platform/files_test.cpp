@@ -1,0 +1,155 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/errors.h"
+#include "scratch_dir.h"
+
+namespace mvx {
+namespace {
+
+using platform_tests::bytesOf;
+using platform_tests::ScratchDir;
+using platform_tests::writeBytes;
+
+int codeOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const RuntimeError& e) {
+        return e.code();
+    }
+    return 0;
+}
+
+TEST(Files, ReplaceWritesThroughATemporaryFileAndRenames) {
+    ScratchDir dir("replace");
+    const std::string path = dir.file("HFP_MVX.DEF");
+    writeBytes(path, "old contents\r\n");
+    ::chmod(path.c_str(), 0640);
+    {
+        ReplaceFile f;
+        f.open(path);
+        EXPECT_TRUE(f.isOpen());
+        f.write("new ");
+        EXPECT_EQ(bytesOf(path), "old contents\r\n");  // untouched until the close
+        f.write("contents\r\n");
+        f.close();
+        EXPECT_FALSE(f.isOpen());
+    }
+    EXPECT_EQ(bytesOf(path), "new contents\r\n");
+    EXPECT_EQ(dir.entryCount(), 1);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);  // a replaced file keeps its permissions
+}
+
+TEST(Files, ReplaceCreatesAMissingFile) {
+    ScratchDir dir("replace_new");
+    ReplaceFile f;
+    f.open(dir.file("HFP_FREQ.DAT"));
+    f.write("1,2\r\n");
+    f.close();
+    EXPECT_EQ(bytesOf(dir.file("HFP_FREQ.DAT")), "1,2\r\n");
+}
+
+TEST(Files, AnUnfinishedReplaceLeavesTheOldFileAndNoTemporaryFile) {
+    ScratchDir dir("replace_abandon");
+    const std::string path = dir.file("HFP_MVX.DEF");
+    writeBytes(path, "keep me");
+    {
+        ReplaceFile f;
+        f.open(path);
+        f.write("half a rec");
+    }  // destroyed without close, as when the program stops mid-store
+    EXPECT_EQ(bytesOf(path), "keep me");
+    EXPECT_EQ(dir.entryCount(), 1);
+}
+
+TEST(Files, AFailedWriteKeepsTheOldFileAndLaterWritesAreBadFileNumber) {
+    ScratchDir dir("replace_fail");
+    const std::string path = dir.file("HFP_MVX.DEF");
+    writeBytes(path, "keep me");
+    ReplaceFile f;
+    // Writing to a file that was never opened (its open failed) is error 52.
+    EXPECT_EQ(codeOf([&] { f.write("x"); }), err::kBadFileNameOrNumber);
+    f.open(path);
+    f.close();
+    EXPECT_EQ(codeOf([&] { f.write("x"); }), err::kBadFileNameOrNumber);
+    EXPECT_EQ(codeOf([&] { f.close(); }), 0);  // closing a closed file is harmless
+    EXPECT_EQ(bytesOf(path), "");
+}
+
+TEST(Files, AFolderAsTargetIsRefusedAndLeftAlone) {
+    ScratchDir dir("replace_dir");
+    std::filesystem::create_directory(dir.file("sub"));
+    writeBytes(dir.file("sub/inside"), "x");
+    ReplaceFile f;
+    EXPECT_EQ(codeOf([&] { f.open(dir.file("sub")); }), err::kPathFileAccess);
+    EXPECT_FALSE(f.isOpen());
+    EXPECT_EQ(codeOf([&] { f.write("rec"); }), err::kBadFileNameOrNumber);
+    EXPECT_EQ(bytesOf(dir.file("sub/inside")), "x");
+    EXPECT_EQ(dir.entryCount(), 1);
+}
+
+TEST(Files, OpenFailuresCarryTheirNumbers) {
+    ScratchDir dir("open_fail");
+    writeBytes(dir.file("plain"), "x");
+    ReplaceFile f;
+    EXPECT_EQ(codeOf([&] { f.open(""); }), err::kBadFileName);
+    EXPECT_EQ(codeOf([&] { f.open(dir.file("no-such-folder/A.DAT")); }), err::kPathNotFound);
+    EXPECT_EQ(codeOf([&] { f.open(dir.file("plain/A.DAT")); }), err::kPathNotFound);
+    EXPECT_EQ(codeOf([&] { f.open(dir.file(std::string(300, 'n'))); }), err::kBadFileName);
+    f.open(dir.file("A.DAT"));
+    EXPECT_EQ(codeOf([&] { f.open(dir.file("B.DAT")); }), err::kFileAlreadyOpen);
+}
+
+TEST(Files, ReadGivesTheBytesOrTheErrorNumber) {
+    ScratchDir dir("read");
+    writeBytes(dir.file("a.txt"), std::string("a\r\nb\0c", 6));
+    EXPECT_EQ(readTextFile(dir.file("a.txt")), std::string("a\r\nb\0c", 6));
+    EXPECT_EQ(codeOf([&] { readTextFile(dir.file("missing.txt")); }), err::kFileNotFound);
+    EXPECT_EQ(codeOf([&] { readTextFile(""); }), err::kBadFileName);
+    EXPECT_EQ(codeOf([&] { readTextFile(dir.path().string()); }), err::kPathFileAccess);
+    EXPECT_EQ(codeOf([&] { readTextFile(dir.file("a.txt/x")); }), err::kPathNotFound);
+    if (::geteuid() != 0) {
+        ::chmod(dir.file("a.txt").c_str(), 0);
+        EXPECT_EQ(codeOf([&] { readTextFile(dir.file("a.txt")); }), err::kPermissionDenied);
+    }
+}
+
+TEST(Files, AppendCreatesAndExtends) {
+    ScratchDir dir("append");
+    const std::string path = dir.file("HFP_24HR.DAT");
+    EXPECT_FALSE(fileExists(path));
+    appendTextFile(path, "one\r\n");
+    appendTextFile(path, "two\r\n");
+    EXPECT_EQ(bytesOf(path), "one\r\ntwo\r\n");
+    EXPECT_TRUE(fileExists(path));
+    EXPECT_FALSE(fileExists(dir.path().string()));
+    EXPECT_FALSE(fileExists(""));
+    EXPECT_EQ(codeOf([&] { appendTextFile(dir.file("none/x"), "a"); }), err::kPathNotFound);
+    EXPECT_EQ(codeOf([&] { appendTextFile("", "a"); }), err::kBadFileName);
+    if (::access("/dev/full", W_OK) == 0) {
+        EXPECT_EQ(codeOf([] { appendTextFile("/dev/full", "a"); }), err::kDiskFull);
+    }
+}
+
+TEST(Files, ErrnoTable) {
+    const std::pair<int, int> table[] = {
+        {ENOENT, 53}, {EACCES, 70},       {EPERM, 70},  {EROFS, 70},  {ENOSPC, 61},
+        {EDQUOT, 61}, {EISDIR, 75},       {ENAMETOOLONG, 64},         {EINVAL, 64},
+        {ENOTDIR, 76}, {EMFILE, 67},      {ENFILE, 67}, {EIO, 57},    {EXDEV, 74},
+        {EBUSY, 75},  {0, 75},
+    };
+    for (auto [e, want] : table) EXPECT_EQ(errorNumberFromErrno(e), want) << "errno " << e;
+}
+
+}  // namespace
+}  // namespace mvx
