@@ -319,6 +319,8 @@ struct Search {
 
     // Choice 11: every listed combination once, with exactly its own geometry.
     bool listed() {
+        // A list whose length truncated to 0 holds no mode at all.
+        if (cv.LASTMODES < 1) return true;
         for (;;) {
             cv.MODESFOUND += 1;
             const int k = static_cast<int>(cv.MODESFOUND);

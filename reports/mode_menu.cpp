@@ -1,6 +1,5 @@
 #include "reports/mode_menu.h"
 
-#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,30 +23,23 @@ constexpr MenuLine kMenu[] = {
     {"Main Menu", "13"},
 };
 
-// Two numbers separated by one comma, as "#F,#E"; an empty entry or an empty
-// side of the comma reads as 0. Anything else is asked again after
-// "Redo from start", at the start of the next line.
+// Two numbers separated by a comma, as "#F,#E". As with any numeric entry, an
+// empty entry, or an empty item on either side of the comma, reads as 0;
+// anything that is not two numbers (one number alone, three items, letters) is
+// asked again after "Redo from start", at the start of the next line.
 std::pair<float, float> readHopPair(Console& con) {
     for (;;) {
         const std::string entry = con.readEntry();
         const std::size_t comma = entry.find(',');
-        if (entry.find_first_not_of(' ') == std::string::npos) return {0.0f, 0.0f};
-        if (comma != std::string::npos && entry.find(',', comma + 1) == std::string::npos) {
+        if (comma == std::string::npos) {
+            if (entry.find_first_not_of(" \t") == std::string::npos) return {0.0f, 0.0f};
+        } else if (entry.find(',', comma + 1) == std::string::npos) {
             const std::optional<double> f = parseNumberEntry(entry.substr(0, comma));
             const std::optional<double> e = parseNumberEntry(entry.substr(comma + 1));
             if (f && e) return {static_cast<float>(*f), static_cast<float>(*e)};
         }
         con.line("Redo from start");
     }
-}
-
-// A listed combination the path walk can follow: whole, non-negative counts
-// within reach, and at least one hop.
-bool usableCombination(float f_hops, float e_hops) {
-    const auto inRange = [](float n) {
-        return std::isfinite(n) && n >= 0.0f && n <= static_cast<float>(kMaxListedHops);
-    };
-    return inRange(f_hops) && inRange(e_hops) && (f_hops + e_hops) >= 1.0f;
 }
 
 void askHopList(App& app) {
@@ -57,36 +49,32 @@ void askHopList(App& app) {
     if (cv.MODELISTSET == 1.0f) {
         con.put("Do you want previous Mode values: Y or N  <N>");
         con.tab(50);
-        if (upper(inputLine(con)) == "Y") return;
+        if (upper(inputText(con)) == "Y") return;
     }
 
-    // Tested before the whole part is taken, so 10.5 is accepted (as 10).
+    // Tested before the whole part is taken: 0.5 is accepted (and gives no
+    // mode), and so is anything whose whole part is 10 (10.5 gives 10 modes).
     do {
         con.put("Enter Number of Modes to predict up to 10");
         con.tab(50);
         cv.MODELISTLEN = inputNumber(con);
-    } while (!(cv.MODELISTLEN > 0.0f && cv.MODELISTLEN <= 10.0f));
+    } while (!(cv.MODELISTLEN > 0.0f && cv.MODELISTLEN < 11.0f));
 
     cv.MODELISTSET = 1;
     cv.MODELISTLEN = static_cast<float>(floorInt(cv.MODELISTLEN));
 
+    // Every pair is taken as entered: a combination the path walk cannot follow
+    // (a negative count, no hop at all, more hops than kMaxListedHops) is
+    // skipped by the engine as a mode that does not propagate.
     for (int k = 1; k <= static_cast<int>(cv.MODELISTLEN); ++k) {
-        float f_hops = 0;
-        float e_hops = 0;
-        // A combination without any hop (or with a negative count) has no
-        // geometry: the same entry is asked again.
-        do {
-            con.tab(10);
-            con.put("Enter Mode # for F and E ");
-            con.put(builtNum(static_cast<float>(k)));
-            con.put(" (#F,#E)");
-            con.tab(50);
-            auto [f, e] = readHopPair(con);
-            f_hops = static_cast<float>(floorInt(f));
-            e_hops = static_cast<float>(floorInt(e));
-        } while (!usableCombination(f_hops, e_hops));
-        cv.FHOPS[k] = f_hops;
-        cv.EHOPS[k] = e_hops;
+        con.tab(10);
+        con.put("Enter Mode # for F and E ");
+        con.put(builtNum(static_cast<float>(k)));
+        con.put(" (#F,#E)");
+        con.tab(50);
+        const auto [f_hops, e_hops] = readHopPair(con);
+        cv.FHOPS[k] = static_cast<float>(floorInt(f_hops));
+        cv.EHOPS[k] = static_cast<float>(floorInt(e_hops));
     }
 }
 

@@ -11,8 +11,9 @@ namespace mvx {
 // question.
 bool MODEMENU(App& app);
 
-// Most F or E hops one listed combination may have; more would make the path
-// walk take practically forever.
+// Most F or E hops a listed combination may have for the engine to try it; the
+// menu takes any count, the engine skips a larger one (the path walk would take
+// practically forever) as a mode that does not propagate.
 inline constexpr int kMaxListedHops = 99;
 
 }  // namespace mvx

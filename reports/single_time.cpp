@@ -155,9 +155,10 @@ void writeRow(Output& out, const CurrentVariables& cv, const PredictionRow& row)
     out.endLine();
 }
 
-// One letter answers: the line in upper case, compared whole.
+// One-letter answers are read as text answers (a comma is refused with
+// "Redo from start", leading blanks are dropped), upper-cased, compared whole.
 std::string readAnswer(Console& con) {
-    return upper(inputLine(con));
+    return upper(inputText(con));
 }
 
 }  // namespace
@@ -209,22 +210,23 @@ void SHOWROW(App& app, const PredictionRow& row) {
 
 void PRINTROW(App& app, const PredictionRow& row) {
     CurrentVariables& cv = app.cv;
-    attempt(app, [&] {
-        writeRow(app.prn, cv, row);
-        // Only lines that reached the paper count towards the page.
-        cv.PRINTLINES = cv.PRINTLINES + 1;
-        if (cv.PRINTLINES == cv.LPP) {
-            cv.PRINTLINES = 0;
-            // Each control character in its own print zone, as the page break
-            // always reached the printer.
+    attempt(app, [&] { writeRow(app.prn, cv, row); });
+    // A line that failed still counts towards the page: the run carries on
+    // after the failed output as after any other.
+    cv.PRINTLINES = cv.PRINTLINES + 1;
+    if (cv.PRINTLINES == cv.LPP) {
+        cv.PRINTLINES = 0;
+        // Each control character in its own print zone, as the page break
+        // always reached the printer.
+        attempt(app, [&] {
             app.prn.put("\r");
             app.prn.zone();
             app.prn.put("\n");
             app.prn.zone();
             app.prn.put("\f");
             app.prn.endLine();
-        }
-    });
+        });
+    }
 }
 
 bool PAGECHECK(App& app) {

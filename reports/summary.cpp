@@ -263,7 +263,7 @@ bool SUMPANEL(App& app) {
     }
     con.locate(25, 71);
     con.put("<C/Q> ");
-    cv.SUMANSWER = upper(inputLine(con));
+    cv.SUMANSWER = upper(inputText(con));
     return cv.SUMANSWER != "Q";
 }
 

@@ -441,6 +441,16 @@ TEST(Engine, AListedModeWithoutGeometryIsSkippedAsNotPropagating) {
     EXPECT_TRUE(trace.empty());
     EXPECT_TRUE(empty.only("row").empty());
     EXPECT_EQ(empty.only("end").size(), 1u);
+
+    // A list length that truncated to 0 tries no entry, not even an old first one.
+    setList(cv, {{1, 0}});
+    cv.MODELISTLEN = 0;
+    cv.LASTMODES = 0;
+    trace.clear();
+    RecordingSink none(cv);
+    RUNPREDICTION(cv, none, &trace);
+    EXPECT_TRUE(trace.empty());
+    EXPECT_TRUE(none.only("row").empty());
 }
 
 TEST(Engine, ASingleEHopShowsTheEMufAsItsMufo) {

@@ -94,6 +94,17 @@ TEST(ModeMenu, FirstListAsksLengthUntilInRangeThenEveryMode) {
     EXPECT_EQ(rig.con.row(), 15);  // an empty line before the output question
 }
 
+TEST(ModeMenu, ListLengthJustAboveTenIsTakenAsTen) {
+    Rig rig("mode_tenhalf");
+    rig.answer({"11", "11", "10.5", "1,0", "2,0", "3,0", "4,0", "5,0", "6,0", "7,0", "8,0", "9,0",
+                "10,0"});
+    ASSERT_TRUE(MODEMENU(rig.app));
+    EXPECT_TRUE(rig.io.remaining() == 0);
+    EXPECT_EQ(rig.cv.MODELISTLEN, 10);
+    EXPECT_EQ(rig.cv.LASTMODES, 10);
+    EXPECT_EQ(rig.cv.FHOPS[10], 10);
+}
+
 TEST(ModeMenu, ListLengthOfOneHalfIsTakenAsNoModes) {
     Rig rig("mode_half");
     rig.answer({"11", "0.5"});
@@ -104,23 +115,40 @@ TEST(ModeMenu, ListLengthOfOneHalfIsTakenAsNoModes) {
     EXPECT_TRUE(rig.io.remaining() == 0);
 }
 
-TEST(ModeMenu, HopPairsWithoutGeometryOrNotTwoNumbersAreAskedAgain) {
+TEST(ModeMenu, HopPairsAreTakenAsEnteredUnlessNotTwoNumbers) {
     Rig rig("mode_pairs");
-    rig.answer({"11", "1", "2", "1,2,3", "x,1", "-1,2", "0,0", "", "100,0", "3,-0.5", "1,0"});
+    // Seven modes; the first entry needs three tries: one number alone, three
+    // items and letters are not two numbers separated by a comma.
+    rig.answer(
+        {"11", "7", "2", "1,2,3", "x,1", "-1,2", "0,0", "", "100,0", "3,-0.5", " 2 , ", ",1"});
     ASSERT_TRUE(MODEMENU(rig.app));
-    EXPECT_EQ(rig.cv.FHOPS[1], 1);
-    EXPECT_EQ(rig.cv.EHOPS[1], 0);
     EXPECT_TRUE(rig.io.remaining() == 0);
-    // "2", "1,2,3" and "x,1" are not two numbers: "Redo from start" and a fresh
-    // entry; the others are pairs the path walk cannot follow: the prompt again.
+    EXPECT_EQ(rig.cv.MODELISTLEN, 7);
+    EXPECT_EQ(rig.cv.LASTMODES, 7);
+
+    // No range test: counts without a geometry are the engine's to skip.
+    const std::pair<float, float> want[] = {{-1, 2}, {0, 0}, {0, 0}, {100, 0},
+                                            {3, -1}, {2, 0}, {0, 1}};
+    for (int k = 1; k <= 7; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(rig.cv.FHOPS[k], want[k - 1].first);
+        EXPECT_EQ(rig.cv.EHOPS[k], want[k - 1].second);
+    }
+
     int redo = 0;
-    int prompts = 0;
+    int first_prompts = 0;
     for (int r = 1; r <= 25; ++r) {
         if (rig.row(r) == "Redo from start") ++redo;
-        if (rig.row(r).find("Enter Mode # for F and E  1 (#F,#E)") != std::string::npos) ++prompts;
+        if (rig.row(r).find("Enter Mode # for F and E  1 (#F,#E)") != std::string::npos) {
+            ++first_prompts;
+        }
     }
     EXPECT_EQ(redo, 3);
-    EXPECT_EQ(prompts, 6);
+    EXPECT_EQ(first_prompts, 1);  // the prompt is not written again
+    // The fresh entries start at column 1 of the line after each message.
+    EXPECT_EQ(rig.io.promptAt.at(3), (std::pair{11, 1}));
+    EXPECT_EQ(rig.io.promptAt.at(5), (std::pair{15, 1}));
+    EXPECT_EQ(rig.at(16, 10, 35), "Enter Mode # for F and E  2 (#F,#E)");
 }
 
 TEST(ModeMenu, PreviousListIsOfferedOnceSet) {

@@ -205,6 +205,7 @@ TEST(SingleTime, EndOfTimePromptAndAnswers) {
     const std::pair<const char*, TimeEnd> cases[] = {
         {"", TimeEnd::Continue}, {"c", TimeEnd::Continue}, {"x", TimeEnd::Continue},
         {"r", TimeEnd::Redo},    {"R", TimeEnd::Redo},     {"q", TimeEnd::Quit},
+        {"  q ", TimeEnd::Quit},  // a text answer: the blanks around it are dropped
     };
     for (const auto& [answer, expected] : cases) {
         SCOPED_TRACE(answer);
@@ -253,6 +254,14 @@ TEST(SingleTime, OutputQuestion) {
     rig.answer({"q"});
     EXPECT_FALSE(ASKOUTPUT(rig.app));
     EXPECT_EQ(rig.cv.DISPANS, "Q");
+
+    // A comma is not a text answer: "Redo from start" and a fresh entry below it.
+    Rig redo("askcomma");
+    redo.answer({"p,q", "p"});
+    EXPECT_TRUE(ASKOUTPUT(redo.app));
+    EXPECT_EQ(redo.cv.DISPANS, "P");
+    EXPECT_EQ(redo.row(2), "Redo from start");
+    EXPECT_EQ(redo.io.promptAt.at(1), (std::pair{3, 1}));
 }
 
 const std::string kPageBreak = "\r" + std::string(13, ' ') + "\n" + std::string(13, ' ') + "\f\r\n";
@@ -299,8 +308,26 @@ TEST(SingleTime, APrinterFailureShowsTheReportAndTheRunGoesOn) {
     PRINTROW(app, sampleRow(7.0f, 1));
     EXPECT_TRUE(rig.io.remaining() == 0);  // each failure waited for ENTER
     EXPECT_EQ(rig.io.atPrompt.size(), 2u);
-    EXPECT_EQ(rig.cv.PRINTLINES, 8);   // the failed line did not count
+    EXPECT_EQ(rig.cv.PRINTLINES, 9);   // the run goes on after the failed line
     SHOWROW(app, sampleRow(7.0f, 1));  // the console goes on
+}
+
+TEST(SingleTime, FailedLinesStillCountTowardsThePage) {
+    Rig rig("prnfailcount");
+    setStations(rig.cv);
+    rig.cv.PRINTLINES = 54;
+    Printer broken(rig.dir.file("missing-folder/HFP_PRN.TXT"));
+    App app{rig.cv, rig.con, broken, rig.clock, rig.shell};
+    rig.answer({""});
+    PRINTROW(app, sampleRow(7.0f, 1));  // fails: one report
+    EXPECT_EQ(rig.cv.PRINTLINES, 55);
+    // The printer is back: the next line is the 56th of the page.
+    PRINTROW(rig.app, sampleRow(7.0f, 1));
+    EXPECT_EQ(rig.cv.PRINTLINES, 0);
+    const std::string bytes = report_tests::fileBytes(rig.prn.path());
+    ASSERT_GE(bytes.size(), kPageBreak.size());
+    EXPECT_EQ(bytes.substr(bytes.size() - kPageBreak.size()), kPageBreak);
+    EXPECT_EQ(rig.io.atPrompt.size(), 1u);
 }
 
 }  // namespace
