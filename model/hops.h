@@ -72,8 +72,9 @@ struct ControlPoint {
 // XIYI: the point frac * HOPANG degrees from the transmitter (TXLATD, TXLOND)
 // along the initial course BRNGEXACT (degrees, 0..360). eps guards the
 // denominator of the longitude difference. CPLON = TXLOND -+ the longitude
-// difference (0..180): east of the transmitter for courses below 180 out to the
-// antipode, on the other side beyond it (the far half of a long path).
+// difference (0..180); the side comes from the course alone: east (minus) for
+// courses below 180, west otherwise, also for points past the antipode on the
+// far half of a long path.
 ControlPoint XIYI(float frac, float HOPANG_deg, float TXLATD, float TXLOND, float BRNGEXACT,
                   float eps);
 

@@ -148,6 +148,14 @@ TEST(AntennaScreens, UserGainIsAskedUntilWithinFortyDecibels) {
     EXPECT_EQ(rx.cv.GAINRX, 0);  // ENTER gives 0
     EXPECT_EQ(at(rx.io.prompts[1].rows, rx.io.prompts[1].row, 1, 47),
               "Total RX Gain (-40 to +40 dBi)  <Return= 0 dBi>");
+
+    // The letter itself also leads to the gain question.
+    Rig letter;
+    letter.answer({"g", "12"});
+    transmitAntennaScreen(letter.app);
+    EXPECT_EQ(letter.cv.ANTTX, "G");
+    EXPECT_EQ(letter.cv.GAINTX, 12);
+    EXPECT_EQ(letter.io.remaining(), 0u);
 }
 
 TEST(AntennaScreens, CurrentUserGainIsShownAsTheDescription) {

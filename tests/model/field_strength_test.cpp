@@ -84,7 +84,8 @@ TEST(HfpUfs, FocusingTerm) {
         float dist_km;
         float focus_db;
     } cases[] = {
-        {2000, 0.07f},  {25000, 5.23f},  // long path folds back to 15000
+        {2000, 0.07f},  {10000, 1.96f},  // the two worked examples
+        {25000, 5.23f},                  // long path folds back to 15000
         {38000, 0.07f},                  // ... to 2000
         {17750, 9.06f}, {19000, 9.06f}, {21000, 9.06f}, {20000, 9.06f},  // held at 17750
     };

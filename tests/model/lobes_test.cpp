@@ -57,6 +57,19 @@ TEST(LobeHopDistance, ZeroAngleHopAndVerticalRay) {
     EXPECT_NEAR(lobeHopDistance(1.5707f, 300).km, 0, 0.5);
 }
 
+TEST(LobeLabels, EveryPair) {
+    const char* const want[12][2] = {
+        {"1ST PEAK", "1ST NULL"}, {"1ST NULL", "1ST PEAK"}, {"2ND PEAK", "2ND NULL"},
+        {"2ND NULL", "2ND PEAK"}, {"3RD PEAK", "3RD NULL"}, {"3RD NULL", "3RD PEAK"},
+        {"4TH PEAK", "4TH NULL"}, {"4TH NULL", "4TH PEAK"}, {"5TH PEAK", "5TH NULL"},
+        {"5TH NULL", "5TH PEAK"}, {"6TH PEAK", "6TH NULL"}, {"6TH NULL", "6TH PEAK"},
+    };
+    for (int s = 1; s <= 12; ++s) {
+        EXPECT_EQ(lobeLabel(s).horiz, want[s - 1][0]) << s;
+        EXPECT_EQ(lobeLabel(s).vert, want[s - 1][1]) << s;
+    }
+}
+
 TEST(LobeLabels, PeaksAndNullsAlternateOppositely) {
     EXPECT_EQ(lobeLabel(1).horiz, "1ST PEAK");
     EXPECT_EQ(lobeLabel(1).vert, "1ST NULL");
