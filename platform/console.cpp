@@ -31,4 +31,15 @@ std::string Console::readEntry() {
     return *line;
 }
 
+void Console::handOver(const std::function<void()>& outside) {
+    struct TakeBack {
+        Console& con;
+        ~TakeBack() { con.io_.resume(con.screen_); }
+    };
+    io_.present(screen_);
+    io_.suspend();
+    TakeBack take_back{*this};
+    outside();
+}
+
 }  // namespace mvx

@@ -1,6 +1,7 @@
 #pragma once
 // The console the program talks to: the screen model plus whatever sits behind
 // it (a real terminal, a plain stream, or a test script).
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,9 @@ public:
 
     // One raw entry as typed (no parsing); throws EndOfInput when input has ended.
     std::string readEntry();
+    // Hands the terminal over while `outside` runs (a command shell), then
+    // takes it back and redraws the screen, also when `outside` throws.
+    void handOver(const std::function<void()>& outside);
 
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }

@@ -11,7 +11,7 @@
 namespace mvx {
 
 class EntryEditor {
-public:
+  public:
     // The longest entry the keyboard takes, as a line-input buffer of old; it
     // keeps an entry within a few rows, so its start never scrolls off the top.
     static constexpr std::size_t kMaxLength = 255;
@@ -29,7 +29,7 @@ public:
 
     const std::string& text() const { return text_; }
 
-private:
+  private:
     // Cell of character i of the entry (1-based row may be < 1 only in theory).
     void cellOf(std::size_t i, int& row, int& col) const;
 

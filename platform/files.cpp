@@ -12,7 +12,9 @@
 namespace mvx {
 namespace {
 
-[[noreturn]] void throwErrno(int e) { throw RuntimeError(errorNumberFromErrno(e)); }
+[[noreturn]] void throwErrno(int e) {
+    throw RuntimeError(errorNumberFromErrno(e));
+}
 
 // A name the system cannot even look up (empty, or with a NUL inside) is a bad name.
 void checkName(const std::string& path) {
@@ -68,7 +70,9 @@ std::string readTextFile(const std::string& path) {
     return data;
 }
 
-ReplaceFile::~ReplaceFile() { discard(); }
+ReplaceFile::~ReplaceFile() {
+    discard();
+}
 
 void ReplaceFile::discard() {
     if (fd_ >= 0) {

@@ -6,6 +6,8 @@ std::optional<Key> KeyDecoder::feed(char byte) {
     auto b = static_cast<unsigned char>(byte);
     bool was_cr = after_cr_;
     after_cr_ = false;
+    // A control key inside a cut-off key sequence (ESC, then ENTER) still counts.
+    bool control = (b < 0x20 && b != 0x1b) || b == 0x7f;
     switch (state_) {
         case State::Escape:
             if (b == '[') {
@@ -18,20 +20,27 @@ std::optional<Key> KeyDecoder::feed(char byte) {
                 state_ = State::Escape;
             } else {
                 state_ = State::Ground;  // ESC and one key (Alt+key): dropped
+                if (control) break;
             }
             return std::nullopt;
         case State::Csi:
             // Parameters and intermediates 0x20-0x3f, then one final byte 0x40-0x7e.
-            if (b >= 0x40 && b <= 0x7e) state_ = State::Ground;
-            else if (b == 0x1b) state_ = State::Escape;
-            else if (b < 0x20 || b > 0x7e) state_ = State::Ground;
+            if (b == 0x1b) {
+                state_ = State::Escape;
+            } else if ((b >= 0x40 && b <= 0x7e) || b > 0x7e || control) {
+                state_ = State::Ground;
+                if (control) break;
+            }
             return std::nullopt;
         case State::Ss3:
             state_ = State::Ground;
+            if (control) break;
             return std::nullopt;
         case State::String:
-            if (b == 0x07) state_ = State::Ground;
-            else if (b == 0x1b) state_ = State::StringEscape;
+            if (b == 0x07)
+                state_ = State::Ground;
+            else if (b == 0x1b)
+                state_ = State::StringEscape;
             return std::nullopt;
         case State::StringEscape:
             state_ = b == '\\' ? State::Ground : State::String;

@@ -14,7 +14,7 @@ struct Key {
 };
 
 class KeyDecoder {
-public:
+  public:
     // One byte in; a key out when the byte completes one.
     std::optional<Key> feed(char byte);
     // True while inside an escape sequence (a lone ESC waits here).
@@ -22,7 +22,7 @@ public:
     // No more bytes came: a lone ESC or a cut-off sequence is dropped.
     void timeout() { state_ = State::Ground; }
 
-private:
+  private:
     enum class State { Ground, Escape, Csi, Ss3, String, StringEscape };
     State state_ = State::Ground;
     bool after_cr_ = false;  // an LF straight after a CR is the same ENTER

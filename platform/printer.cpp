@@ -16,7 +16,9 @@ void Printer::put(std::string_view text) {
     }
 }
 
-void Printer::endLine() { flushLine(true); }
+void Printer::endLine() {
+    flushLine(true);
+}
 
 void Printer::flushLine(bool with_crlf) {
     // The line is gone from the buffer whatever happens: a failed output stays incomplete.
@@ -43,9 +45,9 @@ void Printer::flushLine(bool with_crlf) {
     }
     if (::close(fd) != 0 && e == 0 && errno != EINTR) e = errno;
     if (e != 0) {
-        throw RuntimeError(e == ENOSPC || e == EDQUOT || e == EFBIG ? err::kOutOfPaper
-                                                                    : err::kDeviceIoError,
-                           e, path_);
+        throw RuntimeError(
+            e == ENOSPC || e == EDQUOT || e == EFBIG ? err::kOutOfPaper : err::kDeviceIoError, e,
+            path_);
     }
 }
 

@@ -16,22 +16,32 @@ std::optional<std::string> ScriptedIO::readLine(Screen& screen) {
     return answer;
 }
 
-void ScriptedIO::present(const Screen&) { ++presents_; }
+void ScriptedIO::present(const Screen&) {
+    ++presents_;
+}
 
 void ScriptedIO::onPut(const Screen& screen, std::string_view text) {
     transcript_.put(screen, text);
 }
 
-void ScriptedIO::onEndLine(const Screen&) { transcript_.endLine(); }
+void ScriptedIO::onEndLine(const Screen&) {
+    transcript_.endLine();
+}
 
 void ScriptedIO::onLocate(const Screen& screen, int row, int col) {
     transcript_.locate(screen, row, col);
 }
 
-void ScriptedIO::onClear(const Screen&) { transcript_.clear(); }
+void ScriptedIO::onClear(const Screen&) {
+    transcript_.clear();
+}
 
-void ScriptedIO::suspend() { ++suspends_; }
+void ScriptedIO::suspend() {
+    ++suspends_;
+}
 
-void ScriptedIO::resume(const Screen&) { ++resumes_; }
+void ScriptedIO::resume(const Screen&) {
+    ++resumes_;
+}
 
 }  // namespace mvx

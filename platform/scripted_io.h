@@ -14,7 +14,7 @@
 namespace mvx {
 
 class ScriptedIO : public ConsoleIO {
-public:
+  public:
     explicit ScriptedIO(std::vector<std::string> answers = {});
 
     // The next answer; nullopt once they are used up (Console::readEntry then
@@ -41,7 +41,7 @@ public:
     int suspendCount() const { return suspends_; }
     int resumeCount() const { return resumes_; }
 
-private:
+  private:
     std::deque<std::string> answers_;
     Transcript transcript_;
     int reads_ = 0;

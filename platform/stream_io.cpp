@@ -5,7 +5,9 @@
 
 namespace mvx {
 
-StreamIO::~StreamIO() { flush(); }
+StreamIO::~StreamIO() {
+    flush();
+}
 
 void StreamIO::flush() {
     out_ << transcript_.take();
@@ -24,21 +26,29 @@ std::optional<std::string> StreamIO::readLine(Screen& screen) {
     return line;
 }
 
-void StreamIO::present(const Screen&) { flush(); }
+void StreamIO::present(const Screen&) {
+    flush();
+}
 
 void StreamIO::onPut(const Screen& screen, std::string_view text) {
     transcript_.put(screen, text);
 }
 
-void StreamIO::onEndLine(const Screen&) { transcript_.endLine(); }
+void StreamIO::onEndLine(const Screen&) {
+    transcript_.endLine();
+}
 
 void StreamIO::onLocate(const Screen& screen, int row, int col) {
     transcript_.locate(screen, row, col);
 }
 
-void StreamIO::onClear(const Screen&) { transcript_.clear(); }
+void StreamIO::onClear(const Screen&) {
+    transcript_.clear();
+}
 
 // A command shell shares the same output: what was printed must come first.
-void StreamIO::suspend() { flush(); }
+void StreamIO::suspend() {
+    flush();
+}
 
 }  // namespace mvx

@@ -34,7 +34,7 @@ namespace {
 // ignores SIGINT and SIGQUIT (which also drops any that arrive meanwhile, so a
 // Ctrl-C typed in the shell does not end the program afterwards).
 class IgnoreKeyboardSignals {
-public:
+  public:
     IgnoreKeyboardSignals() {
         struct sigaction ign {};
         ign.sa_handler = SIG_IGN;
@@ -56,7 +56,7 @@ public:
     IgnoreKeyboardSignals(const IgnoreKeyboardSignals&) = delete;
     IgnoreKeyboardSignals& operator=(const IgnoreKeyboardSignals&) = delete;
 
-private:
+  private:
     struct sigaction old_int_ {};
     struct sigaction old_quit_ {};
 };

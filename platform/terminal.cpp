@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <iostream>
+#include <string_view>
 
 #include "platform/errors.h"
 #include "platform/tty_io.h"
@@ -10,7 +12,10 @@
 namespace mvx {
 
 std::unique_ptr<ConsoleIO> makeConsoleIO() {
-    if (::isatty(STDIN_FILENO) != 0 && ::isatty(STDOUT_FILENO) != 0) {
+    // A terminal that declares itself dumb (an editor's shell buffer) gets plain lines.
+    const char* term = std::getenv("TERM");
+    bool dumb = term != nullptr && std::string_view(term) == "dumb";
+    if (!dumb && ::isatty(STDIN_FILENO) != 0 && ::isatty(STDOUT_FILENO) != 0) {
         try {
             return std::make_unique<TtyIO>(STDIN_FILENO, STDOUT_FILENO);
         } catch (const RuntimeError&) {

@@ -11,15 +11,16 @@
 
 namespace mvx {
 
-// A terminal (TtyIO) when stdin and stdout are both terminals and the
-// terminal can be set up; otherwise plain lines on stdin/stdout (StreamIO).
+// A terminal (TtyIO) when stdin and stdout are both terminals, TERM is not
+// "dumb" and the terminal can be set up; otherwise plain lines on
+// stdin/stdout (StreamIO).
 std::unique_ptr<ConsoleIO> makeConsoleIO();
 
 // Plain mode: answers are read line by line (a trailing CR is dropped), and
 // the output is a readable transcript without any escape sequence (see
 // Transcript), flushed before every read and when the console ends.
 class StreamIO : public ConsoleIO {
-public:
+  public:
     StreamIO(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
     ~StreamIO() override;
     StreamIO(const StreamIO&) = delete;
@@ -33,7 +34,7 @@ public:
     void onClear(const Screen& screen) override;
     void suspend() override;
 
-private:
+  private:
     void flush();
 
     std::istream& in_;

@@ -29,7 +29,9 @@ void Transcript::put(const Screen& screen, std::string_view text) {
     }
 }
 
-void Transcript::endLine() { newLine(); }
+void Transcript::endLine() {
+    newLine();
+}
 
 void Transcript::locate(const Screen& screen, int row, int col) {
     row = std::clamp(row, 1, kRows);

@@ -17,7 +17,7 @@ namespace mvx {
 char displayChar(char ch);
 
 class Transcript {
-public:
+  public:
     // Each hook takes the screen as it stands before the operation.
     void put(const Screen& screen, std::string_view text);
     void endLine();
@@ -31,7 +31,7 @@ public:
     // writes it to stdout before every read).
     std::string take();
 
-private:
+  private:
     bool atLineStart() const { return col_ == 1; }
     void newLine();
 

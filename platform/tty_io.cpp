@@ -111,7 +111,9 @@ void TtyIO::present(const Screen& screen) {
     send(renderer_.frame(screen));
 }
 
-void TtyIO::suspend() { leave(); }
+void TtyIO::suspend() {
+    leave();
+}
 
 void TtyIO::resume(const Screen& screen) {
     if (status_ != 0 || active_) return;

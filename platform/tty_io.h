@@ -20,7 +20,7 @@
 namespace mvx {
 
 class TtyIO : public ConsoleIO {
-public:
+  public:
     // Takes the terminal on in_fd/out_fd; throws RuntimeError when they are
     // not a terminal or the modes cannot be set.
     TtyIO(int in_fd, int out_fd);
@@ -35,7 +35,7 @@ public:
     void suspend() override;
     void resume(const Screen& screen) override;
 
-private:
+  private:
     void enter();
     void leave();
     void updateSize();
@@ -51,7 +51,7 @@ private:
     sigset_t old_mask_{};
     bool active_ = false;  // raw mode and alternate screen in force
     bool too_small_ = false;
-    int status_ = 0;  // non-zero once interrupted
+    int status_ = 0;           // non-zero once interrupted
     std::string typed_ahead_;  // bytes read after an ENTER, kept for the next entry
     VtRenderer renderer_;
     KeyDecoder decoder_;

@@ -5,7 +5,9 @@
 namespace mvx {
 namespace {
 
-int ansiOrder(int colour) { return ((colour & 1) << 2) | (colour & 2) | ((colour & 4) >> 2); }
+int ansiOrder(int colour) {
+    return ((colour & 1) << 2) | (colour & 2) | ((colour & 4) >> 2);
+}
 
 }  // namespace
 
@@ -28,8 +30,8 @@ void VtRenderer::moveTo(std::string& out, int row, int col) {
 
 void VtRenderer::colours(std::string& out, int fg, int bg) {
     if (fg == sgr_fg_ && bg == sgr_bg_) return;
-    out += "\x1b[0;" + std::to_string(sgrForeground(fg)) + ";" +
-           std::to_string(sgrBackground(bg)) + "m";
+    out += "\x1b[0;" + std::to_string(sgrForeground(fg)) + ";" + std::to_string(sgrBackground(bg)) +
+           "m";
     sgr_fg_ = fg;
     sgr_bg_ = bg;
 }

@@ -16,7 +16,7 @@ int sgrForeground(int colour);
 int sgrBackground(int colour);
 
 class VtRenderer {
-public:
+  public:
     // The bytes that bring the terminal from the last frame to this one
     // (empty when nothing changed).
     std::string frame(const Screen& screen);
@@ -24,7 +24,7 @@ public:
     // command shell): the next frame clears the terminal and sends every cell.
     void invalidate() { valid_ = false; }
 
-private:
+  private:
     void moveTo(std::string& out, int row, int col);
     void colours(std::string& out, int fg, int bg);
 

@@ -1,8 +1,9 @@
+#include "platform/console.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/console.h"
 #include "platform/errors.h"
 #include "platform/scripted_io.h"
 
@@ -34,6 +35,17 @@ TEST(ScriptedConsole, EchoTakesTheCurrentColours) {
     con.setColor(14, 1);
     con.readEntry();
     EXPECT_EQ(con.screen().cell(1, 2), (Cell{'b', 14, 1}));
+}
+
+TEST(ScriptedConsole, HandOverGivesTheTerminalAwayAndTakesItBackAlsoOnFailure) {
+    ScriptedIO io;
+    Console con(io);
+    int suspended_inside = -1;
+    con.handOver([&] { suspended_inside = io.suspendCount() - io.resumeCount(); });
+    EXPECT_EQ(suspended_inside, 1);
+    EXPECT_THROW(con.handOver([] { throw RuntimeError(err::kFileNotFound); }), RuntimeError);
+    EXPECT_EQ(io.suspendCount(), 2);
+    EXPECT_EQ(io.resumeCount(), 2);
 }
 
 TEST(Transcript, FollowsThePrintOperationsReadably) {

@@ -143,10 +143,9 @@ TEST(Files, AppendCreatesAndExtends) {
 
 TEST(Files, ErrnoTable) {
     const std::pair<int, int> table[] = {
-        {ENOENT, 53}, {EACCES, 70},       {EPERM, 70},  {EROFS, 70},  {ENOSPC, 61},
-        {EDQUOT, 61}, {EISDIR, 75},       {ENAMETOOLONG, 64},         {EINVAL, 64},
-        {ENOTDIR, 76}, {EMFILE, 67},      {ENFILE, 67}, {EIO, 57},    {EXDEV, 74},
-        {EBUSY, 75},  {0, 75},
+        {ENOENT, 53}, {EACCES, 70},       {EPERM, 70},  {EROFS, 70},   {ENOSPC, 61}, {EDQUOT, 61},
+        {EISDIR, 75}, {ENAMETOOLONG, 64}, {EINVAL, 64}, {ENOTDIR, 76}, {EMFILE, 67}, {ENFILE, 67},
+        {EIO, 57},    {EXDEV, 74},        {EBUSY, 75},  {0, 75},
     };
     for (auto [e, want] : table) EXPECT_EQ(errorNumberFromErrno(e), want) << "errno " << e;
 }

@@ -52,14 +52,15 @@ TEST(KeyDecoder, Table) {
         {"ab\x7f\x08", "ab<BS><BS>"},
         {"x\x15y", "x<KILL>y"},
         {"\x04\x03", "<EOF><INT>"},
-        {"a\tb\x1a\x01", "ab"},  // other controls are dropped
-        {"\xc3\xa9t\xe2\x82\xac", "t"},  // and so are non-ASCII bytes
-        {"\x1b[A\x1b[B\x1b[1;5C\x1b[3~5", "5"},  // arrows, Ctrl-arrow, Delete
-        {"\x1bOP\x1bOHz", "z"},  // F1 and Home in SS3 form
+        {"a\tb\x1a\x01", "ab"},                    // other controls are dropped
+        {"\xc3\xa9t\xe2\x82\xac", "t"},            // and so are non-ASCII bytes
+        {"\x1b[A\x1b[B\x1b[1;5C\x1b[3~5", "5"},    // arrows, Ctrl-arrow, Delete
+        {"\x1bOP\x1bOHz", "z"},                    // F1 and Home in SS3 form
         {"\x1b]11;rgb:0000/0000/0000\x07q", "q"},  // a terminal reply, BEL-ended
-        {"\x1b]0;title\x1b\\w", "w"},  // and ESC-backslash-ended
-        {"\x1bxy", "y"},  // Alt+x
+        {"\x1b]0;title\x1b\\w", "w"},              // and ESC-backslash-ended
+        {"\x1bxy", "y"},                           // Alt+x
         {"\x1b\x1b[Dk", "k"},
+        {"\x1b\r\x1b[\x7f\x1bO\x15", "<ENTER><BS><KILL>"},  // a cut-off sequence keeps its key
     };
     for (const auto& [bytes, want] : table) EXPECT_EQ(decode(bytes), want) << bytes;
 }

@@ -1,10 +1,9 @@
 #include "platform/printer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
-
-#include <unistd.h>
 
 #include "platform/errors.h"
 #include "scratch_dir.h"
@@ -84,8 +83,7 @@ TEST(Printer, AFolderThatCannotHoldTheFileIsADeviceFault) {
 }
 
 TEST(Printer, AFullDeviceIsOutOfPaper) {
-    if (::access("/dev/full", W_OK) != 0)
-        GTEST_SKIP() << "no /dev/full";
+    if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
     Printer prn("/dev/full");
     prn.put("x");
     try {

@@ -10,7 +10,7 @@
 namespace mvx::platform_tests {
 
 class ScratchDir {
-public:
+  public:
     explicit ScratchDir(const std::string& name)
         : path_(std::filesystem::temp_directory_path() /
                 ("mvx_platform_" + name + "_" + std::to_string(::getpid()))) {
@@ -32,7 +32,7 @@ public:
                                               std::filesystem::directory_iterator{}));
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -60,11 +60,10 @@ struct TabCase {
 
 TEST(Screen, TabWritesBlanksOrEndsTheLineFirst) {
     const TabCase cases[] = {
-        {50, 45, 2, 45},  // past the tab: next line, column 45
-        {45, 45, 1, 45},  // already there: nothing written
-        {1, 45, 1, 45},
-        {10, 1, 2, 1},    // TAB(1) from a later column ends the line
-        {1, 0, 1, 1},     // below 1 counts as 1
+        {50, 45, 2, 45},                 // past the tab: next line, column 45
+        {45, 45, 1, 45},                 // already there: nothing written
+        {1, 45, 1, 45},  {10, 1, 2, 1},  // TAB(1) from a later column ends the line
+        {1, 0, 1, 1},                    // below 1 counts as 1
     };
     for (const TabCase& c : cases) {
         Screen s;

@@ -35,7 +35,7 @@ TEST(SystemDate, TodayIsAPlausibleLocalDate) {
 
 // Sets $SHELL for one test and puts back what was there.
 class ShellVariable {
-public:
+  public:
     explicit ShellVariable(const std::optional<std::string>& value) {
         if (const char* old = std::getenv("SHELL")) old_ = old;
         if (value)
@@ -50,7 +50,7 @@ public:
             ::unsetenv("SHELL");
     }
 
-private:
+  private:
     std::optional<std::string> old_;
 };
 
@@ -78,8 +78,8 @@ TEST(CommandShell, TheShellStartsWithNoBlockedSignalsAndACtrlCInItDoesNotReachUs
     sigaddset(&block, SIGINT);
     sigaddset(&block, SIGTERM);
     sigprocmask(SIG_BLOCK, &block, &old);
-    ShellVariable shell(writeScript(
-        dir, "grep SigBlk /proc/$$/status > '" + out + "'\nkill -INT $PPID\n"));
+    ShellVariable shell(
+        writeScript(dir, "grep SigBlk /proc/$$/status > '" + out + "'\nkill -INT $PPID\n"));
     Shell().run();
     sigset_t pending;
     sigpending(&pending);

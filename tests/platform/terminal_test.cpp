@@ -1,3 +1,5 @@
+#include "platform/terminal.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -12,7 +14,6 @@
 
 #include "platform/console.h"
 #include "platform/errors.h"
-#include "platform/terminal.h"
 #include "platform/tty_io.h"
 
 namespace mvx {
@@ -43,7 +44,7 @@ TEST(PlainStream, ReadsLinesAndWritesAReadableTranscript) {
 
 // A pseudo-terminal pair: the program's side (slave) and the keyboard/screen side (master).
 class Pty {
-public:
+  public:
     Pty() {
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
         if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
@@ -59,7 +60,9 @@ public:
     }
     bool ok() const { return slave_ >= 0; }
     int slave() const { return slave_; }
-    void type(const std::string& keys) { ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+    void type(const std::string& keys) {
+        ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
     // Everything the program has sent to the terminal so far.
     std::string drain() {
         std::string out;
@@ -84,7 +87,7 @@ public:
         ::ioctl(slave_, TIOCSWINSZ, &ws);
     }
 
-private:
+  private:
     int master_ = -1;
     int slave_ = -1;
 };
@@ -103,7 +106,12 @@ TEST(Terminal, EditsTheEntryAndRestoresTheModesAtTheEnd) {
         con.setColor(14, 1);
         con.put("Enter: ");
         // Typed ahead of the prompt, with an arrow key, backspaces, a Ctrl-U and a second entry.
-        pty.type("12\x1b[D\x7f" "3\x15" "45\r" "ab\x08" "c\r");
+        pty.type(
+            "12\x1b[D\x7f"
+            "3\x15"
+            "45\r"
+            "ab\x08"
+            "c\r");
         EXPECT_EQ(con.readEntry(), "45");
         EXPECT_EQ(con.screen().rowTrimmed(1), "Enter: 45");
         EXPECT_EQ(con.readEntry(), "ac");

@@ -1,13 +1,13 @@
 #include "platform/vt_renderer.h"
 
-#include "platform/transcript.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "platform/transcript.h"
 
 namespace mvx {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 // terminal needs to understand to show the frames: cursor placement, SGR
 // colours, erase display, cursor visibility.
 class FakeTerminal {
-public:
+  public:
     struct Cell {
         char ch = ' ';
         int fg = 39;
@@ -49,7 +49,7 @@ public:
     int col() const { return col_; }
     bool cursorVisible() const { return visible_; }
 
-private:
+  private:
     Cell& at(int r, int c) { return cells_[static_cast<std::size_t>((r - 1) * kCols + c - 1)]; }
     static std::vector<int> numbers(const std::string& p) {
         std::vector<int> out;
@@ -75,10 +75,14 @@ private:
                 break;
             case 'm':
                 for (int v : n) {
-                    if (v == 0) fg_ = 39, bg_ = 49;
-                    else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97)) fg_ = v;
-                    else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107)) bg_ = v;
-                    else ADD_FAILURE() << "SGR " << v;
+                    if (v == 0)
+                        fg_ = 39, bg_ = 49;
+                    else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97))
+                        fg_ = v;
+                    else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107))
+                        bg_ = v;
+                    else
+                        ADD_FAILURE() << "SGR " << v;
                 }
                 break;
             case 'J':
