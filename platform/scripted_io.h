@@ -33,7 +33,7 @@ class ScriptedIO : public ConsoleIO {
     // Answers not read yet.
     std::size_t remaining() const { return answers_.size(); }
     // Everything printed and answered so far, as the plain console writes it.
-    const std::string& transcript() const { return transcript_.text(); }
+    std::string transcript() const { return transcript_.text(); }
     // How many entries were read, how often the screen was shown, and how
     // often the terminal was handed over (to a command shell) and taken back.
     int readCount() const { return reads_; }

@@ -11,8 +11,27 @@ char displayChar(char ch) {
 }
 
 void Transcript::newLine() {
+    text_.append(line_, line_out_);
     text_.push_back('\n');
+    line_.clear();
+    line_out_ = 0;
     col_ = 1;
+}
+
+void Transcript::padTo(int col) {
+    if (static_cast<int>(line_.size()) < col - 1) line_.resize(static_cast<std::size_t>(col - 1), ' ');
+    col_ = col;
+}
+
+void Transcript::writeChar(char ch) {
+    padTo(col_);
+    const auto at = static_cast<std::size_t>(col_ - 1);
+    if (at < line_.size()) {
+        line_[at] = displayChar(ch);
+    } else {
+        line_.push_back(displayChar(ch));
+    }
+    ++col_;
 }
 
 void Transcript::put(const Screen& screen, std::string_view text) {
@@ -23,8 +42,7 @@ void Transcript::put(const Screen& screen, std::string_view text) {
             newLine();
             model_col = 1;
         }
-        text_.push_back(displayChar(ch));
-        ++col_;
+        writeChar(ch);
         ++model_col;
     }
 }
@@ -36,12 +54,11 @@ void Transcript::endLine() {
 void Transcript::locate(const Screen& screen, int row, int col) {
     row = std::clamp(row, 1, kRows);
     col = std::clamp(col, 1, kCols);
-    bool same_row = row == screen.row() && screen.column() <= kCols;
-    if (!(same_row && col >= col_) && !atLineStart()) newLine();
-    if (col > col_) {
-        text_.append(static_cast<std::size_t>(col - col_), ' ');
-        col_ = col;
-    }
+    const bool same_row = row == screen.row() && screen.column() <= kCols;
+    // Writing over the open line is possible only where it was not handed out yet.
+    const bool over_open_line = same_row && static_cast<std::size_t>(col - 1) >= line_out_;
+    if (!over_open_line && !atLineStart()) newLine();
+    padTo(col);
 }
 
 void Transcript::clear() {
@@ -50,11 +67,17 @@ void Transcript::clear() {
 }
 
 void Transcript::answer(std::string_view text) {
-    for (char ch : text) text_.push_back(displayChar(ch));
+    for (char ch : text) writeChar(ch);
     newLine();
 }
 
+std::string Transcript::text() const {
+    return text_ + line_.substr(line_out_);
+}
+
 std::string Transcript::take() {
+    text_.append(line_, line_out_);
+    line_out_ = line_.size();
     std::string out = text_.substr(taken_);
     taken_ = text_.size();
     return out;

@@ -2,9 +2,10 @@
 // A readable line-by-line account of what the program prints, for output that
 // is not a terminal (pipes, scripts) and for tests. It follows the print
 // operations rather than the screen cells, so it never needs escape sequences:
-// a locate to another row starts a new line padded with blanks to the column,
-// a clear ends the open line and leaves one empty line, an answer is written
-// after its prompt followed by a line end.
+// a locate to another row starts a new line padded with blanks to the column;
+// a locate back along the same row writes over the open line, so a table drawn
+// cell by cell comes out as one line per row; a clear ends the open line and
+// leaves one empty line; an answer is written after its prompt, then a line end.
 #include <string>
 #include <string_view>
 
@@ -26,7 +27,8 @@ class Transcript {
     // The answer typed at a prompt, then the line end the ENTER gives.
     void answer(std::string_view text);
 
-    const std::string& text() const { return text_; }
+    // Everything written so far, the open line included.
+    std::string text() const;
     // Hands out what was written since the last take (the plain console
     // writes it to stdout before every read).
     std::string take();
@@ -34,8 +36,12 @@ class Transcript {
   private:
     bool atLineStart() const { return col_ == 1; }
     void newLine();
+    void padTo(int col);
+    void writeChar(char ch);
 
-    std::string text_;
+    std::string text_;         // finished text, and the handed-out part of the open line
+    std::string line_;         // the open line
+    std::size_t line_out_ = 0; // characters of the open line already handed out
     std::size_t taken_ = 0;
     int col_ = 1;  // transcript column, 1-based
 };

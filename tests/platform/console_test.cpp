@@ -59,7 +59,7 @@ TEST(Transcript, FollowsThePrintOperationsReadably) {
     con.put("A");
     con.locate(10, 9);  // same row, further right: blanks
     con.put("B");
-    con.locate(10, 2);  // same row, to the left: a new line
+    con.locate(10, 2);  // same row, to the left: written over the open line
     con.put("C");
     con.clear();  // ends the open line and leaves an empty one
     con.put("File? ");
@@ -67,10 +67,32 @@ TEST(Transcript, FollowsThePrintOperationsReadably) {
     EXPECT_EQ(io.transcript(),
               "***** MENU *****\n"
               "         Choice: 5\n"
-              "    A   B\n"
-              " C\n"
+              " C  A   B\n"
               "\n"
               "File? HFP_CTY.DAT\n");
+}
+
+TEST(Transcript, ATableDrawnCellByCellGivesOneLinePerRow) {
+    // How the 24-hour summary draws: each cell re-places the hour and the MUFo.
+    ScriptedIO io({""});
+    Console con(io);
+    for (int row = 2; row <= 3; ++row) {
+        for (int cell = 1; cell <= 3; ++cell) {
+            con.locate(row, 1);
+            con.put(std::to_string(row - 2));
+            con.locate(row, 5);
+            con.put("9.5");
+            con.locate(row, 6 * cell + 8);
+            con.put("-" + std::to_string(cell));
+        }
+    }
+    con.locate(25, 71);
+    con.put("<C/Q> ");
+    con.readEntry();
+    EXPECT_EQ(io.transcript(),
+              "0   9.5      -1    -2    -3\n"
+              "1   9.5      -1    -2    -3\n"
+              "                                                                      <C/Q> \n");
 }
 
 TEST(Transcript, WrapsWhereTheScreenWrapsAndHidesControlCharacters) {
