@@ -79,7 +79,10 @@ TEST(CommandShell, TheShellStartsWithNoBlockedSignalsAndACtrlCInItDoesNotReachUs
     sigaddset(&block, SIGTERM);
     sigprocmask(SIG_BLOCK, &block, &old);
     ShellVariable shell(
-        writeScript(dir, "grep SigBlk /proc/$$/status > '" + out + "'\nkill -INT $PPID\n"));
+        // Only builtins read the mask: some shells block every signal for a moment
+        // around each fork, which a forked grep could catch.
+        writeScript(dir, "while read -r l; do case $l in SigBlk*) echo \"$l\" > '" + out +
+                             "';; esac; done < /proc/$$/status\nkill -INT $PPID\n"));
     Shell().run();
     sigset_t pending;
     sigpending(&pending);
