@@ -37,4 +37,19 @@ inline bool hasFraction(float v) {
     return std::isfinite(v) && std::fabs(v) < 8388608.0f;
 }
 
+// How many values an interval from `low` to `high` by `step` (> 0) holds:
+// INT((high - low) / step) + 1. The three are single-precision images of typed
+// decimals, so a quotient that is whole in decimals often comes out a unit in
+// the last place below it (1.8 to 17.8 by 2 gives 7.9999995) and the highest
+// value would be lost; a quotient within the precision of its operands of a
+// whole number counts as that number. A huge quotient (a tiny step) is held
+// at 1E9, far above every cap the callers apply.
+inline float intervalCount(float low, float high, float step) {
+    const double lo = low, hi = high, st = step;
+    const double slack = 1e-6 * (std::fabs(hi) + std::fabs(lo)) / st;
+    const double q = (hi - lo) / st + slack;
+    if (!(q < 1e9)) return 1e9f;
+    return static_cast<float>(floorInt(q) + 1);
+}
+
 }  // namespace mvx::menus

@@ -164,9 +164,9 @@ Step interval(App& app) {
         }
         while (!reuse) {
             readInterval(con, cv);
-            // A tiny increment makes the count huge (or infinite): it is compared
-            // with 9 before any whole-number conversion.
-            cv.INTCOUNT = menus::wholeOf((cv.FHIGH - cv.FLOW) / cv.FINC) + 1;
+            // A tiny increment makes the count huge: it is compared with 9 before
+            // any whole-number conversion.
+            cv.INTCOUNT = menus::intervalCount(cv.FLOW, cv.FHIGH, cv.FINC);
             if (cv.INTCOUNT > 9) {
                 cv.INTCOUNT = 9;
                 con.line("Frequencies Truncated to 9");

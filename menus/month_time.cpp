@@ -1,4 +1,5 @@
 // The month step and the time step: they fill MONTHS and TIMES for the prediction.
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -187,6 +188,20 @@ Step separateMoments(App& app) {
     return Step::Prediction;
 }
 
+// A moment of the time interval, from decimal hours to HH.MM. The
+// single-precision sum can land a hair off a whole minute: ten steps of 0.06
+// give 0.99999994 h, which would read .6 (0 h 60 min) instead of 1, and one
+// step gives 5.999999E-02. A sum within a thousandth of a minute of a whole
+// minute (of at least one; a sum near 0 is exact) is taken as that minute;
+// any other goes through DECTODM as it is.
+float intervalMoment(float hours) {
+    const double minutes = static_cast<double>(hours) * 60.0;
+    const double whole = std::round(minutes);
+    if (!(whole >= 1 && std::fabs(minutes - whole) <= 1e-3)) return DECTODM(hours);
+    const double h = std::floor(whole / 60.0);
+    return static_cast<float>(h + (whole - 60.0 * h) / 100.0);
+}
+
 float readTime(Console& con, const char* prompt, bool zero_allowed) {
     for (;;) {
         con.tab(10);
@@ -217,9 +232,9 @@ Step timeInterval(App& app) {
 
         float first_h = DMTODEC(cv.TFIRST);
         float step_h = DMTODEC(cv.TSTEP);
-        // A tiny step makes the count overflow to infinity; it is compared with
-        // 50 before any whole-number conversion.
-        float count = wholeOf((DMTODEC(cv.TLAST) - first_h) / step_h) + 1;
+        // A tiny step makes the count huge; it is compared with 50 before any
+        // whole-number conversion.
+        float count = menus::intervalCount(first_h, DMTODEC(cv.TLAST), step_h);
         if (count > 50) {
             con.line("Total number of Moments TRUNCATED to 50");
             count = 50;
@@ -230,7 +245,7 @@ Step timeInterval(App& app) {
         cv.NTIMES = count;
         int n = static_cast<int>(count);
         for (int i = 1; i <= n; ++i)
-            cv.TIMES[i] = DECTODM(static_cast<float>(i - 1) * step_h + first_h);
+            cv.TIMES[i] = intervalMoment(static_cast<float>(i - 1) * step_h + first_h);
         cv.INTERVALSET = 1;
         for (int i = 1; i <= n; ++i) {
             con.tab(10);

@@ -2,6 +2,7 @@
 // F-hop search and its unabsorbed field-strength figures.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "main/input.h"
 #include "main/numtext.h"
@@ -16,7 +17,11 @@ namespace mvx {
 
 float SSNTOSFN(float ssn) {
     double s = ssn;
-    return static_cast<float>(0.728 * s + 63.75 + 0.00089 * s * s);
+    double sfn = 0.728 * s + 63.75 + 0.00089 * s * s;
+    // Beyond single precision (a sunspot number above about 6E20): infinity,
+    // which the callers keep out.
+    if (sfn > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+    return static_cast<float>(sfn);
 }
 
 float SFNTOSSN(float sfn) {
@@ -101,7 +106,15 @@ Step solarIndexStep(App& app) {
             // beyond about 6E20; such an answer keeps SSN like a negative one.
             if (ssn >= 0 && std::isfinite(SSNTOSFN(ssn))) cv.SSN = ssn;
         }
-        cv.SFN = SSNTOSFN(cv.SSN);
+        // Only a damaged settings file holds a sunspot number whose flux
+        // overflows; it gives way to the one of the stored flux, so neither the
+        // panel nor the settings file ever gets an infinity.
+        float sfn = SSNTOSFN(cv.SSN);
+        if (std::isfinite(sfn)) {
+            cv.SFN = sfn;
+        } else {
+            cv.SSN = SFNTOSSN(cv.SFN);
+        }
         if (asking) {
             con.tab(5);
             con.put("Calculated Solar Flux Number (SFN)= ");

@@ -112,6 +112,36 @@ TEST_F(FrequencyTest, IntervalExchangesCountsAndTruncates) {
     }
 }
 
+struct IntervalEndCase {
+    std::vector<std::string> values;  // lowest, increment, highest
+    int count;
+    const char* last;  // number text of the last frequency
+};
+
+TEST_F(FrequencyTest, IntervalKeepsAHighestValueThatLiesOnTheSteps) {
+    // In single precision these quotients come out just below a whole number
+    // (1.8 to 17.8 by 2 gives 7.9999995); the highest value still counts.
+    const IntervalEndCase cases[] = {
+        {{"1.8", "2", "17.8"}, 9, "17.8"},
+        {{"1.8", "0.1", "2.6"}, 9, "2.6"},
+        {{"7", "0.01", "7.08"}, 9, "7.08"},
+        {{"14", "0.05", "14.3"}, 7, "14.3"},
+        // Just short of the next step: not counted.
+        {{"1.8", "0.1", "2.5999"}, 8, "2.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.values[0] + "/" + c.values[1] + "/" + c.values[2]);
+        fresh();
+        answer({"2"});
+        answer(c.values);
+        answer({"", "", ""});
+        EXPECT_EQ(frequenciesStep(app), Step::Months);
+        EXPECT_EQ(cv.NFREQ, c.count);
+        EXPECT_EQ(numText(cv.FREQ[c.count]), c.last);
+        EXPECT_EQ(timesShown("Frequencies Truncated to 9"), 0);
+    }
+}
+
 TEST_F(FrequencyTest, IntervalListScreenAndRefusedValues) {
     // Increment 0 and -1 asked again; a lowest below 1.8 asks all three again;
     // a highest above 30 asks the highest again.
@@ -160,6 +190,12 @@ TEST_F(FrequencyTest, SeparateValuesCanBeStored) {
     answer({"1", "3", "7.05", "14.2", "21.3", "", "y"});
     EXPECT_EQ(frequenciesStep(app), Step::Months);
     EXPECT_EQ(readFile(kFreqFile), "7.05,14.2,21.3\r\n");
+
+    // An interval stores its own list, replacing the file.
+    fresh();
+    answer({"2", "3.5", "3.5", "14", "", "", "Y"});
+    EXPECT_EQ(frequenciesStep(app), Step::Months);
+    EXPECT_EQ(readFile(kFreqFile), "3.5,7,10.5,14\r\n");
 }
 
 TEST(FrequencyFileTest, StoreWritesOneLineOrAnEmptyFile) {

@@ -219,6 +219,14 @@ TEST_F(TimeTest, Interval) {
         {{"7.50", "0.30", "6"}, 4, {"6", "6.3", "7", "7.3"}, false},  // ends exchanged
         {{"0", "0.20", "23"}, 50, {"0", ".2", ".4", "1", "1.2"}, true},
         {{"0", "1E-30", "24"}, 50, {"0", "1E-30"}, true},
+        // Steps whose sums fall a hair off the minute in single precision: the
+        // last moment is kept, and a whole hour reads 1, not .6.
+        {{"0", "0.05", "0.25"}, 6, {"0", ".05", ".1", ".15", ".2", ".25"}, false},
+        {{"0", "0.06", "1"},
+         11,
+         {"0", ".06", ".12", ".18", ".24", ".3", ".36", ".42", ".48", ".54", "1"},
+         false},
+        {{"8", "0.20", "9"}, 4, {"8", "8.2", "8.4", "9"}, false},
         // Refused: a first moment above 24 or huge, a step of 0 or above 24, a last of 0.
         {{"25", "1E30", "-1E30", "12", "0", "24.5", "1", "0", "13"}, 2, {"12", "13"}, false},
     };

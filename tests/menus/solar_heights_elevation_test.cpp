@@ -85,6 +85,29 @@ TEST_F(SolarTest, FluxPromptsAndGuidedSequence) {
     EXPECT_EQ(log(), "");
 }
 
+TEST_F(SolarTest, DamagedStoredSunspotNumberGivesWayToTheFlux) {
+    // A sunspot number whose flux overflows comes only from a damaged settings
+    // file; the stored flux then decides, so no infinity reaches the panel.
+    fresh();
+    cv.SETUPFLAG = "Y";
+    cv.SSN = 1E30f;
+    cv.SFN = 150;
+    EXPECT_EQ(solarIndexStep(app), Step::LayerHeights);
+    EXPECT_EQ(cv.SFN, 150);
+    EXPECT_EQ(numText(cv.SSN), numText(SFNTOSSN(150)));
+    EXPECT_EQ(numText(cv.HF2), "327.4965");
+
+    // Asking, a negative answer keeps the damaged value: the same rescue.
+    fresh();
+    cv.SSN = 1E30f;
+    cv.SFN = 150;
+    answer({"", "-1"});
+    EXPECT_EQ(solarIndexStep(app), Step::MainMenu);
+    EXPECT_EQ(cv.SFN, 150);
+    EXPECT_EQ(rowWith("Calculated"), "    Calculated Solar Flux Number (SFN)=  150");
+    EXPECT_TRUE(std::isinf(SSNTOSFN(1E30f)));
+}
+
 struct HeightCase {
     std::vector<std::string> answers;
     float hf2, he;
