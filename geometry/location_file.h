@@ -1,0 +1,51 @@
+#pragma once
+// The location file: one record per line, seven comma-separated fields
+// (prefix, latitude, longitude, country, continent, ITU zone, CQ zone), ended
+// by the record whose prefix is "EOF".
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace mvx {
+
+inline constexpr std::string_view kEndOfFilePrefix = "EOF";
+
+struct LocationRecord {
+    std::string prefix;
+    float lat_deg = 0;  // north positive
+    float lon_deg = 0;  // west positive, east negative
+    std::string country;
+    std::string continent;
+    std::string itu_zone;
+    std::string cq_zone;
+
+    // Only the exact upper-case prefix ends the file; "eof" is an ordinary entry.
+    bool isEnd() const { return prefix == kEndOfFilePrefix; }
+};
+
+// Hands out the records of a whole file, one line each. Blank lines are
+// skipped; items beyond the seventh are ignored, so a record never takes its
+// fields from the next line. Only the prefix of the end-of-file record is
+// read: its quoted "0" numbers, or anything else after it, are never parsed.
+class LocationFileReader {
+  public:
+    explicit LocationFileReader(std::string data) : data_(std::move(data)) {}
+
+    // The next record. Throws RuntimeError 62 when the data (or the record's
+    // line) ends before all seven fields are in, and 13 when the latitude or
+    // longitude is not a number; the reader then stands after that line.
+    LocationRecord next();
+
+    // Line of the record last returned (or last failed), 1-based.
+    int lineNumber() const { return line_; }
+
+  private:
+    // The next line that is not blank; false at the end of the data.
+    bool nextLine(std::string& line);
+
+    std::string data_;
+    std::size_t pos_ = 0;
+    int line_ = 0;
+};
+
+}  // namespace mvx

@@ -1,0 +1,147 @@
+// The cty.dat converter on small fixtures in that format.
+#include "placegen/ctyimport.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace mvx {
+namespace {
+
+// Three entities as the country file writes them: aliases over one or more
+// lines, an award-only entity marked "*", CR LF line ends in part.
+constexpr const char* kFixture =
+    "Sov Mil Order of Malta:   15:  28:  EU:   41.90:   -12.43:    -1.0:  1A:\r\n"
+    "    1A;\r\n"
+    "Agalega & St. Brandon:    39:  53:  AF:  -10.45:   -56.67:    -4.0:  3B6:\n"
+    "    3B6,\n"
+    "    3B7;\n"
+    "Sicily:                   15:  28:  EU:   37.50:   -14.00:    -1.0:  *IT9:\n"
+    "    IB9,ID9,IE9,IF9,II9,IJ9,IO9,IQ9,IR9,IT9,IU9,IW9,IY9;\n"
+    "United States of America: 05:  08:  NA:   37.53:    91.67:     5.0:  K:\n"
+    "    AA,AB,AC,AD,AE,AF,AG,AI,AJ,AK,K,N,W,\n"
+    "    =W1AW;\n";
+
+constexpr const char* kFixtureFile =
+    "\"1A\",41.9,-12.43,\"Sov Mil Order of Malta\",\"EU\",\"28\",\"15\"\r\n"
+    "\"3B6\",-10.45,-56.67,\"Agalega & St. Brandon\",\"AF\",\"53\",\"39\"\r\n"
+    "\"K\",37.53,91.67,\"United States of America\",\"NA\",\"08\",\"05\"\r\n"
+    "\"EOF\",\"0\",\"0\",\"END OF VEXO FILE\",\"EOF\",\"EOF\",\"EOF\"\r\n";
+
+class Folder {
+  public:
+    explicit Folder(const std::string& name)
+        : path_(std::filesystem::temp_directory_path() /
+                ("mvx_ctyimport_" + name + "_" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(file(name), std::ios::binary) << bytes;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(file(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+  private:
+    std::filesystem::path path_;
+};
+
+TEST(CtyImport, FixtureBecomesALocationFile) {
+    Folder dir("fixture");
+    dir.write("cty.dat", kFixture);
+    std::ostringstream out, err;
+    EXPECT_EQ(runCtyImport({dir.file("cty.dat"), dir.file("HFP_CTY.DAT")}, out, err), 0);
+    // CQ zone comes before the ITU zone in the input, after it in the location file.
+    EXPECT_EQ(dir.read("HFP_CTY.DAT"), kFixtureFile);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_NE(out.str().find("3 entries written, 1 award-only"), std::string::npos);
+}
+
+TEST(CtyImport, MalformedInputNamesTheLineAndWritesNothing) {
+    const std::string good = "Monaco:  14:  27:  EU:   43.73:    -7.40:    -1.0:  3A:\n    3A;\n";
+    struct Case {
+        std::string text;
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {good + "Fiji:  32:  56:  OC:  -17.78:  -177.92:  -12.0\n    3D2;\n", 3,
+         "expected an entity"},
+        {good + "    3D2;\n", 3, "expected an entity"},
+        {good + "Fiji:  32:  56:  OC:  -17.78:  -177.92:  -12.0:  3D2:\n    3D2,\n"
+                "Tonga:  32:  62:  OC:  -21.22:  175.15:  -13.0:  A3:\n    A3;\n",
+         5, "alias list of Fiji (line 3)"},
+        {good + "Fiji:  32:  56:  OC:  -17.78:  -177.92:  -12.0:  3D2:\n    3D2,\n", 4,
+         "before the end of the file"},
+        {good + "Fiji:  41:  56:  OC:  -17.78:  -177.92:  -12.0:  3D2:\n    3D2;\n", 3,
+         "CQ zone \"41\""},
+        {good + "Fiji:  32:  5.5:  OC:  -17.78:  -177.92:  -12.0:  3D2:\n    3D2;\n", 3,
+         "ITU zone"},
+        {good + "Fiji:  32:  56:  XX:  -17.78:  -177.92:  -12.0:  3D2:\n    3D2;\n", 3,
+         "continent"},
+        {good + "Fiji:  32:  56:  OC:  -97.78:  -177.92:  -12.0:  3D2:\n    3D2;\n", 3, "latitude"},
+        {good + "Fiji:  32:  56:  OC:  nan:  -177.92:  -12.0:  3D2:\n    3D2;\n", 3,
+         "latitude \"nan\""},
+        {good + "Fiji:  32:  56:  OC:  -17.78:  west:  -12.0:  3D2:\n    3D2;\n", 3, "longitude"},
+        {good + "Fiji:  32:  56:  OC:  -17.78:  -177.92:  -12.0:  :\n    3D2;\n", 3,
+         "primary prefix"},
+        {"", 0, "no entities"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            (void)parseCtyDat(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const CtyFormatError& e) {
+            EXPECT_EQ(e.line(), c.line);
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+
+    // Through the program: a message naming the file and line, a failure status,
+    // and the output that was there before left alone.
+    Folder dir("malformed");
+    dir.write("cty.dat", cases[4].text);
+    dir.write("OUT.DAT", "previous file\r\n");
+    std::ostringstream out, err;
+    EXPECT_NE(runCtyImport({dir.file("cty.dat"), dir.file("OUT.DAT")}, out, err), 0);
+    EXPECT_NE(err.str().find(dir.file("cty.dat") + ": line 3: CQ zone"), std::string::npos)
+        << err.str();
+    EXPECT_EQ(dir.read("OUT.DAT"), "previous file\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("")),
+                            std::filesystem::directory_iterator{}),
+              2);
+}
+
+TEST(CtyImport, BadArgumentsAndFiles) {
+    Folder dir("args");
+    std::ostringstream out, err;
+    EXPECT_EQ(runCtyImport({dir.file("cty.dat")}, out, err), 2);
+    EXPECT_NE(err.str().find("usage: ctyimport INPUT.dat OUTPUT.DAT"), std::string::npos);
+
+    err.str("");
+    EXPECT_EQ(runCtyImport({dir.file("none.dat"), dir.file("OUT.DAT")}, out, err), 1);
+    EXPECT_NE(err.str().find("cannot read"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("OUT.DAT")));
+
+    dir.write("cty.dat", kFixture);
+    std::filesystem::create_directory(dir.file("folder"));
+    err.str("");
+    EXPECT_EQ(runCtyImport({dir.file("cty.dat"), dir.file("folder")}, out, err), 1);
+    EXPECT_NE(err.str().find("cannot write"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mvx
