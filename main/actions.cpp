@@ -1,7 +1,6 @@
 #include "main/actions.h"
 
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,7 +8,6 @@
 #include "main/input.h"
 #include "main/numtext.h"
 #include "main/settings.h"
-#include "platform/errors.h"
 
 namespace mvx {
 
@@ -168,24 +166,9 @@ Step StoreLoadExit(App& app) {
 }
 
 void CommandShell(App& app) {
-    ConsoleIO& io = app.con.io();
-    // The terminal is taken back however the shell ends.
-    struct TakeBack {
-        App& app;
-        ~TakeBack() { app.con.io().resume(app.con.screen()); }
-    };
-    std::optional<RuntimeError> failure;
-    {
-        io.suspend();
-        TakeBack take_back{app};
-        try {
-            app.shell.run();
-        } catch (const RuntimeError& e) {
-            failure = e;
-        }
-    }
-    // Reported only once the screen is ours again.
-    if (failure) attempt(app, [&] { throw *failure; });
+    // The console takes the terminal back however the shell ends, so a shell
+    // that cannot be started is reported on our own screen.
+    attempt(app, [&] { app.con.handOver([&] { app.shell.run(); }); });
 }
 
 }  // namespace mvx

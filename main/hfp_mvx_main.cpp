@@ -1,8 +1,10 @@
 // The predictor's entry point: builds the one record, the console, the printer
 // and the machine services, and runs the program. Nothing is saved on any way
 // out; only choice 18 "S" and choice 17 write the settings files.
+#include <exception>
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "main/app.h"
 #include "main/dispatch.h"
@@ -11,6 +13,8 @@
 
 int main() {
     bool input_ended = false;
+    bool faulted = false;
+    std::string fault;
     int status = 0;
     {
         mvx::CurrentVariables cv;
@@ -27,9 +31,16 @@ int main() {
             status = 1;
         } catch (const mvx::Interrupted& e) {
             status = e.status();
+        } catch (const std::exception& e) {
+            // A fault no step could handle: unwind here, so the console still
+            // hands the terminal back, rather than end without unwinding.
+            faulted = true;
+            fault = e.what();
+            status = 1;
         }
         // The console is closed here, so the terminal is restored before the note.
     }
     if (input_ended) std::cerr << "hfp_mvx: end of input\n";
+    if (faulted) std::cerr << "hfp_mvx: internal error: " << fault << "\n";
     return status;
 }

@@ -111,6 +111,9 @@ Step StartUp(App& app, bool reload) {
         cv.VER = kVersionTag;
     }
     clearRunLists(cv);
+    // Text mode with the default colours: a reload that finds monochrome in
+    // the file must not keep the colour set of the run before.
+    con.setColor(7, 0);
     LoadDisplayTypes(app);
     LoadSettings(app);
 

@@ -32,14 +32,20 @@ std::string Console::readEntry() {
 }
 
 void Console::handOver(const std::function<void()>& outside) {
-    struct TakeBack {
-        Console& con;
-        ~TakeBack() { con.io_.resume(con.screen_); }
-    };
     io_.present(screen_);
     io_.suspend();
-    TakeBack take_back{*this};
-    outside();
+    // The terminal is taken back however the outside work ends; a failure to take
+    // it back is reported after the work's own failure has been dealt with.
+    try {
+        outside();
+    } catch (...) {
+        try {
+            io_.resume(screen_);
+        } catch (...) {
+        }
+        throw;
+    }
+    io_.resume(screen_);
 }
 
 }  // namespace mvx

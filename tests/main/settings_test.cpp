@@ -60,7 +60,8 @@ void expectExampleValues(const CurrentVariables& cv) {
 
 TEST(Settings, ExampleRecordRoundTrip) {
     ScratchDir dir("settings_round_trip");
-    writeFile(kSettingsFile, kExample);
+    // A longer earlier file (two records): the store leaves only its own record.
+    writeFile(kSettingsFile, kExample + kExample);
     TestApp t;
     LoadSettings(t.app);
     EXPECT_TRUE(t.reported().empty());

@@ -160,5 +160,43 @@ TEST(StartUp, MonochromeKeepsTheDefaultColours) {
     EXPECT_EQ(t.con.screen().bg(), 0);
 }
 
+TEST(StartUp, ShortSettingsFileGoesOnToTheWelcomeScreen) {
+    ScratchDir dir("startup_short");
+    writeFile(kSettingsFile,
+              "\"Y\",\"N\",5,2,2,4,14,4,14,\"N\",\"V\",0,\"D\",0,3000,0,1.5,\"S\",100,145.45\r\n");
+    writeFile(kDisplayTypesFile, "1,3,6,8,0,0,0,0,4\r\n");
+    TestApp t({"", "", ""});  // the report's ENTER, then the two welcome prompts
+    EXPECT_EQ(StartUp(t.app, false), Step::Location);
+    EXPECT_EQ(t.reported(), std::vector<int>{62});
+    EXPECT_NE(t.io.transcript().find("Solar Flux Number (SFN)= 145 from default parameter file"),
+              std::string::npos);
+    EXPECT_EQ(t.cv.BW, 3000);   // fields 1 to 20 taken
+    EXPECT_EQ(t.cv.MINELE, 0);  // fields 21 to 35 keep their values
+    EXPECT_EQ(t.cv.LASTMODES, 0);
+    EXPECT_EQ(t.cv.TXNAME, "");
+    EXPECT_EQ(t.cv.SUMFILE, "");
+    EXPECT_EQ(t.cv.FREQCHOICE, 3);
+    EXPECT_EQ(t.cv.LASTMON, 3);
+    EXPECT_EQ(t.io.remaining(), 0u);
+}
+
+TEST(StartUp, ReloadIntoMonochromeGoesBackToTheDefaultColours) {
+    ScratchDir dir("startup_reload_mono");
+    writeFile(kSettingsFile, kSettings);
+    writeFile(kDisplayTypesFile, "1,3,6,8,0,0,0,0,4\r\n");
+    TestApp t({"", "", "", ""});
+    StartUp(t.app, false);
+    EXPECT_EQ(t.con.screen().bg(), 1);  // colour set 5
+
+    std::string mono = kSettings;
+    mono.replace(0, 3, "\"N\"");
+    writeFile(kSettingsFile, mono);
+    StartUp(t.app, true);
+    EXPECT_EQ(t.cv.COLORMODE, "N");
+    EXPECT_EQ(t.con.screen().fg(), 7);
+    EXPECT_EQ(t.con.screen().bg(), 0);
+    EXPECT_EQ(t.con.screen().cell(1, 1).bg, 0);
+}
+
 }  // namespace
 }  // namespace mvx
