@@ -327,8 +327,9 @@ struct Search {
             if (k > cv.FHOPS.size()) return true;
             const float fhops = cv.FHOPS[k];
             const float ehops = cv.EHOPS[k];
+            // Set for every listed mode, also one that is skipped below.
+            cv.HOPFLAG = fhops == 0 ? 1.0f : 0.0f;
             if (hasGeometry(fhops, ehops)) {
-                cv.HOPFLAG = fhops == 0 ? 1.0f : 0.0f;
                 cv.HALFHOPS = 2 * fhops + ehops;
                 cv.MAXHOPS = fhops + ehops;
                 setGeometry(cv, HalfHopGuard::None);

@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "geometry/math/numeric.h"
 #include "geometry/math/path.h"
 #include "geometry/presets.h"
 #include "model/hops.h"
+#include "model/ionosphere.h"
 #include "report_test_support.h"
+#include "reports/row_figures.h"
 #include "reports/steps.h"
 
 namespace mvx {
@@ -439,6 +442,7 @@ TEST(Engine, AListedModeWithoutGeometryIsSkippedAsNotPropagating) {
     RecordingSink empty(cv);
     RUNPREDICTION(cv, empty, &trace);
     EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(cv.HOPFLAG, 1);  // set for the skipped entry too: it has no F hop
     EXPECT_TRUE(empty.only("row").empty());
     EXPECT_EQ(empty.only("end").size(), 1u);
 
@@ -550,6 +554,266 @@ TEST(Engine, SummaryFileRowsOnlyForTheTwentyFourHourChoice) {
         ASSERT_EQ(files.size(), want) << file24 << choice;
         for (unsigned i = 0; i < want; ++i) EXPECT_EQ(files[i].it, static_cast<int>(i + 1));
     }
+}
+
+// The mode search of choices 1 to 10 written out step by step, with every walk
+// on its own (PATHWALK shares nothing between walks): what the engine, which
+// shares the layer figures of a time between its frequencies, must give bit
+// for bit.
+void referenceSearch(CurrentVariables& cv, int j, std::vector<PredictionRow>& rows) {
+    const float f = cv.FREQ[j];
+    cv.MODESFOUND = 0;
+    cv.ROWNUMBER = 0;
+    cv.ELIMITED = 0;
+    cv.MAXHOPS = cv.MINFHOP;
+    do {
+        cv.HALFHOPS = 2 * cv.MAXHOPS;
+        for (;;) {
+            const HopGeometry g = HOPGEOMETRY(cv.HALFHOPS, cv.PATHANG, cv.DISTKM, cv.HF2, cv.HE,
+                                              HalfHopGuard::RaiseToEps);
+            cv.HALFHOPS = g.HALFHOPS;
+            cv.HOPANG = g.HOPANG;
+            cv.HOPKM = g.HOPKM;
+            cv.ELEV = g.ELEV;
+            if (cv.ELEV < cv.MINELE2) break;
+            const WalkOutcome w = PATHWALK(cv, f);
+            if (w == WalkOutcome::FrequencyDone) return;
+            if (w == WalkOutcome::Complete) {
+                cv.ROWNUMBER += 1;
+                cv.MODESFOUND += 1;
+                rows.push_back(ROWFIGURES(cv, j));
+                cv.ELIMITED = 0;
+                break;
+            }
+            cv.HALFHOPS -= 1;
+            if (cv.HALFHOPS < cv.MAXHOPS) break;
+        }
+        cv.MAXHOPS += 1;
+    } while (cv.MAXHOPS < cv.MINFHOP + 2 + cv.LASTMODES && cv.MODESFOUND < cv.LASTMODES);
+}
+
+// Every month, time and frequency of the record through referenceSearch.
+std::vector<PredictionRow> referenceRun(CurrentVariables& cv) {
+    std::vector<PredictionRow> rows;
+    for (int im = 1; im <= cv.NMONTHS; ++im) {
+        cv.MONTH = cv.MONTHS[im];
+        cv.DECL = SOLDECL(cv.MONTH);
+        for (int it = 1; it <= cv.NTIMES; ++it) {
+            cv.UTH = DMTODEC(cv.TIMES[it]);
+            cv.MUFO = 0;
+            cv.FOF2 = 0;
+            for (int j = 1; j <= cv.NFREQ; ++j) referenceSearch(cv, j, rows);
+        }
+    }
+    return rows;
+}
+
+void expectSameRows(const std::vector<Call>& got, const std::vector<PredictionRow>& want,
+                    const std::string& what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (std::size_t i = 0; i < want.size(); ++i)
+        EXPECT_TRUE(sameRow(got[i].row, want[i])) << what << " row " << i;
+}
+
+TEST(Engine, SharedLayerFiguresGiveTheRowsOfWalksComputedAlone) {
+    // Single-time form over two months, five times and the nine bands.
+    for (float modes : {1.0f, 3.0f, 10.0f}) {
+        CurrentVariables cv;
+        setPath(cv, kEastCoast, kWesternEurope);
+        setBands(cv);
+        setSingleTime(cv, 0, modes);
+        cv.NTIMES = 5;
+        for (int it = 1; it <= 5; ++it) cv.TIMES[it] = static_cast<float>(it * 5 - 5) + 0.3f;
+        cv.MONTHS[2] = 12;
+        cv.NMONTHS = 2;
+        RecordingSink run(cv);
+        RUNPREDICTION(cv, run);
+        const auto want = referenceRun(cv);
+        EXPECT_GT(want.size(), 2 * 5 * 6 * modes * 0.5) << modes;
+        expectSameRows(run.only("row"), want, "modes " + std::to_string(modes));
+    }
+
+    // The summary form: every table of every month holds the reference cells.
+    CurrentVariables cv;
+    setPath(cv, kEastCoast, kWesternEurope);
+    setBands(cv);
+    setSummary(cv);
+    cv.DISPTYPE[2] = 7;
+    cv.MONTHS[2] = 12;
+    cv.NMONTHS = 2;
+    RecordingSink table(cv);
+    RUNPREDICTION(cv, table);
+    std::vector<std::vector<Call>> tables(1);
+    for (const Call& c : table.calls) {
+        if (c.what == "panel") tables.emplace_back();
+        if (c.what == "cell") tables.back().push_back(c);
+    }
+    ASSERT_EQ(tables.size(), 5u);  // two per month, and nothing after the last panel
+    cv.LASTMODES = 1;
+    for (float month : {6.0f, 12.0f}) {
+        cv.MONTHS[1] = month;
+        cv.NMONTHS = 1;
+        const auto want = referenceRun(cv);
+        const std::size_t first = month == 6 ? 0 : 2;
+        expectSameRows(tables[first], want, "first table of month " + std::to_string(month));
+        expectSameRows(tables[first + 1], want, "second table of month " + std::to_string(month));
+    }
+}
+
+// One attempt at June, SSN 100, at the hour given: HALFHOPS half hops with at
+// most MAXHOPS hops, its geometry from the hop split.
+void setAttempt(CurrentVariables& cv, float hour, float halfhops, float maxhops, float hopflag,
+                float elimited) {
+    cv.MONTH = 6;
+    cv.DECL = SOLDECL(6);
+    cv.UTH = hour;
+    cv.HALFHOPS = halfhops;
+    cv.MAXHOPS = maxhops;
+    cv.HOPFLAG = hopflag;
+    cv.ELIMITED = elimited;
+    const HopGeometry g =
+        HOPGEOMETRY(halfhops, cv.PATHANG, cv.DISTKM, cv.HF2, cv.HE, HalfHopGuard::None);
+    cv.HOPANG = g.HOPANG;
+    cv.HOPKM = g.HOPKM;
+    cv.ELEV = g.ELEV;
+}
+
+ControlPoint pointAt(const CurrentVariables& cv, float frac) {
+    return XIYI(frac, cv.HOPANG, cv.TXLATD, cv.TXLOND, cv.BRNGEXACT, EPS);
+}
+
+TEST(PathWalk, EveryWayAWalkEnds) {
+    using enum WalkOutcome;
+    constexpr int WE = kWesternEurope, EE = kEasternEurope, EC = kEastCoast;
+    const struct {
+        int tx, rx;
+        float hour, f, halfhops, maxhops, hopflag, elimited;  // ELIMITED before the walk
+        WalkOutcome outcome;
+        const char* hopseq;
+        float cpfrac, elimited_after;
+        const char* why;
+    } cases[] = {
+        {WE, EE, 0, 21, 2, 1, 0, 0, Complete, "F", 1, 0, "one F hop"},
+        {WE, EE, 12, 18.1f, 1, 1, 1, 0, Complete, "E", 0.5f, 0, "one E hop"},
+        {EC, WE, 0, 1.8f, 4, 4, 0, 0, Complete, "EEEE", 2, 1, "E reflections on a long path"},
+        {WE, EE, 12, 14, 2, 1, 0, 0, Retry, "", 0.25f, 1, "E reflection in a short path's F hop"},
+        {EC, WE, 0, 7, 4, 2, 0, 0, Retry, "", 0.25f, 1, "long path, FRATIO 0.95 to 1.05"},
+        {EC, WE, 4, 3.5f, 3, 2, 0, 0, Retry, "", 0.25f, 1, "long path, FRATIO 0.95 to 1.05"},
+        {EC, WE, 6, 3.5f, 4, 2, 0, 0, Retry, "", 0.75f, 1, "the E layer blocks the descent"},
+        {WE, EE, 12, 7, 2, 1, 1, 0, Retry, "EE", 1, 0, "more hops than MAXHOPS"},
+        {WE, EE, 0, 10.1f, 3, 2, 0, 0, Retry, "FF", 2, 0, "past the receiver"},
+        {WE, EE, 0, 7, 1, 1, 1, 0, FrequencyDone, "", 0.25f, 0, "E score fails"},
+        {WE, EE, 0, 7, 1, 1, 1, 1, Retry, "", 0.25f, 1, "E score fails after an E condition"},
+        {WE, EE, 0, 28, 2, 1, 0, 0, FrequencyDone, "", 0.5f, 0, "F score fails"},
+        {WE, EE, 0, 28, 2, 1, 0, 1, Retry, "", 0.5f, 1, "F score fails after an E condition"},
+    };
+    for (const auto& c : cases) {
+        CurrentVariables cv;
+        setPath(cv, c.tx, c.rx);
+        setAttempt(cv, c.hour, c.halfhops, c.maxhops, c.hopflag, c.elimited);
+        EXPECT_EQ(PATHWALK(cv, c.f), c.outcome) << c.why;
+        EXPECT_EQ(cv.HOPSEQ, c.hopseq) << c.why;
+        EXPECT_EQ(cv.CPFRAC, c.cpfrac) << c.why;
+        EXPECT_EQ(cv.ELIMITED, c.elimited_after) << c.why;
+        EXPECT_EQ(cv.NTOTH, cv.NFH + cv.NEH) << c.why;
+        EXPECT_EQ(cv.NTOTH, static_cast<float>(std::string(c.hopseq).size())) << c.why;
+        if (std::string(c.why) == "long path, FRATIO 0.95 to 1.05") {
+            EXPECT_GT(cv.FRATIO, 0.95f);
+            EXPECT_LE(cv.FRATIO, 1.05f);
+        }
+    }
+}
+
+TEST(PathWalk, AWalkArrivesWithinTwentyFiveKmOfTheReceiver) {
+    // One F hop whose ground length is off by the given km: it lands, or goes
+    // past the receiver, or falls short and needs a second hop that is not allowed.
+    const struct {
+        float off_km;
+        WalkOutcome outcome;
+        const char* hopseq;
+    } cases[] = {{0, WalkOutcome::Complete, "F"},
+                 {24, WalkOutcome::Complete, "F"},
+                 {-24, WalkOutcome::Complete, "F"},
+                 {26, WalkOutcome::Retry, "F"},
+                 {-26, WalkOutcome::Retry, "FF"}};
+    for (const auto& c : cases) {
+        CurrentVariables cv;
+        setPath(cv, kWesternEurope, kEasternEurope);
+        setAttempt(cv, 0, 2, 1, 0, 0);
+        cv.HOPKM = cv.DISTKM + c.off_km;
+        EXPECT_EQ(PATHWALK(cv, 21), c.outcome) << c.off_km;
+        EXPECT_EQ(cv.HOPSEQ, c.hopseq) << c.off_km;
+    }
+}
+
+// The sums of two walks formed again here, in double, from the layer routines.
+TEST(PathWalk, AnFHopAddsBothCrossingsAndScoresAgainstTheMidpointMuf) {
+    CurrentVariables cv;
+    setPath(cv, kWesternEurope, kEasternEurope);
+    setAttempt(cv, 6, 2, 1, 0, 0);
+    const double f = 21;
+    ASSERT_EQ(PATHWALK(cv, 21), WalkOutcome::Complete);
+
+    const double seci = INCSEC(cv.ELEV, cv.HE);
+    const auto foeAt = [&](float frac) {
+        const ControlPoint cp = pointAt(cv, frac);
+        return double(FOECALC(cp.CPLAT, cp.CPLON, cv.UTH, cv.DECL, cv.SSN).foe);
+    };
+    const auto crossingLoss = [&](float frac) {
+        const double foe = foeAt(frac);
+        const double fratio = f / (foe * seci);
+        EXPECT_GT(fratio, 1.05);
+        const double lossfac =
+            (1 + 0.07 / ((fratio - 0.75) * (fratio - 0.75))) / ((f + 0.6) * (f + 0.6));
+        return 13 * foe * foe * seci * lossfac;
+    };
+    const ControlPoint mid = pointAt(cv, 0.5f);
+    const FofhResult fofh = FOFHCALC(mid.CPLAT, mid.CPLON, cv.UTH, cv.MONTH, cv.SSN, cv.HF2);
+    const double secf = INCSEC(cv.ELEV, fofh.hf2cp);
+    const double fmuf = (0.15 * secf + 1) * fofh.fof2 * secf;
+    const double zendeg = FOECALC(mid.CPLAT, mid.CPLON, cv.UTH, cv.DECL, cv.SSN).zendeg;
+    const double score = 12 / (zendeg / 1000 + 0.08) * (1 - f / fmuf) + 15;
+    ASSERT_LT(score, 30);  // what is left is the score, not the start value
+
+    const double loss = crossingLoss(0.25f) + crossingLoss(0.75f);
+    EXPECT_NEAR(cv.ABSLOSS, loss, 1e-5 * loss);
+    EXPECT_EQ(cv.FOF2, fofh.fof2);
+    EXPECT_EQ(cv.HF2CP, fofh.hf2cp);
+    EXPECT_NEAR(cv.SECF, secf, 1e-6 * secf);
+    EXPECT_NEAR(cv.ZENDEG, zendeg, 1e-3);
+    EXPECT_NEAR(cv.FMUF, fmuf, 1e-6 * fmuf);
+    EXPECT_NEAR(cv.MUFO, 0.8 * fmuf, 1e-6 * fmuf);
+    EXPECT_NEAR(cv.PATHSCORE, score, 1e-4);
+    // The E figures are those of the downward crossing.
+    EXPECT_NEAR(cv.EMUF, foeAt(0.75f) * seci, 1e-6 * cv.EMUF);
+    EXPECT_EQ(cv.NFH, 1);
+    EXPECT_EQ(cv.NEH, 0);
+}
+
+TEST(PathWalk, AnEHopScoresItsFrequencyRatioAndAddsTheReflectionLoss) {
+    CurrentVariables cv;
+    setPath(cv, kWesternEurope, kEasternEurope);
+    setAttempt(cv, 12, 1, 1, 1, 0);
+    const double f = 18.1f;
+    cv.MUFO = 0;
+    ASSERT_EQ(PATHWALK(cv, 18.1f), WalkOutcome::Complete);
+
+    const ControlPoint cp = pointAt(cv, 0.25f);
+    const double foe = FOECALC(cp.CPLAT, cp.CPLON, cv.UTH, cv.DECL, cv.SSN).foe;
+    const double seci = INCSEC(cv.ELEV, cv.HE);
+    const double fratio = f / (foe * seci);
+    const double score = (0.95 - fratio) * 12 / 0.05 + 15;
+    ASSERT_LT(score, 30);
+    const double loss =
+        26 * foe * foe * seci * (1.2 / (1.6 - fratio) - 0.41) / ((f + 0.6) * (f + 0.6));
+
+    EXPECT_NEAR(cv.FRATIO, fratio, 1e-6 * fratio);
+    EXPECT_NEAR(cv.EMUF, foe * seci, 1e-6 * foe * seci);
+    EXPECT_NEAR(cv.PATHSCORE, score, 1e-3);
+    EXPECT_NEAR(cv.ABSLOSS, loss, 1e-5 * loss);
+    EXPECT_EQ(cv.NEH, 1);
+    EXPECT_EQ(cv.NFH, 0);
+    EXPECT_EQ(cv.MUFO, 0);  // no F midpoint on this walk
 }
 
 // The prediction step over the real reports: the first summary-form entry

@@ -164,6 +164,17 @@ TEST_F(RowFiguresTest, DelayGainAngleAndRowIdentity) {
     EXPECT_EQ(row.freqIndex, 1);
     EXPECT_EQ(row.HOPTEXT, "F");
 
+    // The gains add to the signal, and each user gain goes with its own end.
+    signalOf(-110);
+    cv.ANTTX = "G";
+    cv.GAINTX = 6;
+    cv.ANTRX = "D";
+    cv.GAINRX = -2;
+    const PredictionRow gained = ROWFIGURES(cv, 1);
+    EXPECT_FLOAT_EQ(gained.GAINSUM, 6 + ANTGAIN(d, 0, 11.8f, 7));
+    EXPECT_NEAR(gained.sigDbw, -110 + gained.GAINSUM, 1e-4);
+    EXPECT_NEAR(gained.snrDb, gained.sigDbw - gained.noiseDbw, 1e-4);
+
     cv.ELEV = 12.5f;
     EXPECT_EQ(ROWFIGURES(cv, 1).ELE, 12);
     cv.ELEV = 13.5f;
