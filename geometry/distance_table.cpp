@@ -17,12 +17,6 @@ namespace {
 
 constexpr int kTableRowsPerPage = 56;
 
-void runPathRoutines(CurrentVariables& cv) {
-    LOCCONVERT(cv);
-    PATHDIST(cv);
-    BEARING(cv);
-}
-
 // The table borrows the receiver position for each entry; whichever way the
 // table ends, the receiver and its path are put back as they were.
 class BorrowedReceiver {

@@ -53,12 +53,6 @@ Station rxStation(CurrentVariables& cv) {
             cv.RXLONIN};
 }
 
-void runPathRoutines(CurrentVariables& cv) {
-    LOCCONVERT(cv);
-    PATHDIST(cv);
-    BEARING(cv);
-}
-
 void drawPresetList(Console& con) {
     for (int i = 1; i <= kPresetCount; ++i) {
         const bool left = i <= kLeftColumnCount;

@@ -7,9 +7,6 @@ namespace mvx {
 
 namespace {
 
-// A DOS end-of-file mark ends the data like the end of the file.
-constexpr char kEofMark = '\x1a';
-
 bool isBlankLine(std::string_view s) {
     return s.find_first_not_of(" \t") == std::string_view::npos;
 }

@@ -6,12 +6,8 @@
 
 namespace mvx {
 
-namespace {
-
-// A new lowest F-hop mode for the path now in force.
-void refreshLowestFHop(App& app) {
+void storeLowestFHop(App& app) {
     CurrentVariables& cv = app.cv;
-    cv.MINFHOP = 0;
     const FhopSearchResult r = FHOPSEARCH(cv.MINELE, cv.PATHANG, cv.HF2, cv.SETUPFLAG);
     if (r.showLimitMessage) {
         app.con.endLine();
@@ -24,8 +20,6 @@ void refreshLowestFHop(App& app) {
     cv.FHOPANGEXACT = r.FHOPANGEXACT;
     cv.FHOPANG = r.FHOPANG;
 }
-
-}  // namespace
 
 bool PATHDISTASK(App& app) {
     CurrentVariables& cv = app.cv;
@@ -47,7 +41,8 @@ bool PATHDISTASK(App& app) {
         // them to the short path that is now in force. HOPFLAG stays as it was.
         pathDistances(cv);
         BEARING(cv);
-        refreshLowestFHop(app);
+        cv.MINFHOP = 0;
+        storeLowestFHop(app);
         return false;
     }
     if (cv.PATHCH != "L") cv.PATHCH.assign(1, 'S');

@@ -11,8 +11,6 @@ namespace mvx {
 namespace {
 
 constexpr int kTypeMismatch = 13;
-// A DOS end-of-file mark ends the data like the end of the file.
-constexpr char kEofMark = '\x1a';
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -90,12 +88,13 @@ void RecordWriter::text(std::string_view s) {
     separator();
     data_ += '"';
     // A quote or a line end inside a text would end the item or the record
-    // early and corrupt every field after it; they are written as an apostrophe
-    // and a blank instead.
+    // early and corrupt every field after it, and the end-of-file mark would end
+    // the whole file for the reader; they are written as an apostrophe and
+    // blanks instead.
     for (char c : s) {
         if (c == '"') {
             data_ += '\'';
-        } else if (isLineEnd(c)) {
+        } else if (isLineEnd(c) || c == kEofMark) {
             data_ += ' ';
         } else {
             data_ += c;
@@ -107,6 +106,11 @@ void RecordWriter::text(std::string_view s) {
 void RecordWriter::number(float v) {
     separator();
     data_ += fileNum(v);
+}
+
+void RecordWriter::numberDouble(double v) {
+    separator();
+    data_ += fileNumDouble(v);
 }
 
 void RecordWriter::endRecord() {

@@ -6,6 +6,9 @@
 
 namespace mvx {
 
+// The DOS end-of-file mark: the data ends there as at the end of the file.
+inline constexpr char kEofMark = '\x1a';
+
 // Reads items from the whole text of a file. Items are separated by commas or
 // line ends (CR LF, LF or CR); blanks before an item are skipped; a quoted text
 // runs to its closing quote, an unquoted one to the next comma or line end
@@ -37,6 +40,9 @@ class RecordWriter {
   public:
     void text(std::string_view s);
     void number(float v);
+    // The double-precision file form, for the location-file builder, which
+    // writes the latitude and longitude as they were typed.
+    void numberDouble(double v);
     void endRecord();
     const std::string& data() const { return data_; }
 

@@ -3,6 +3,7 @@
 // with assign(1, letter): GCC 12 warns falsely, -Wrestrict, on = "Y".)
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "main/input.h"
 #include "main/numtext.h"
@@ -18,6 +19,24 @@ inline bool lineIs(Console& con, const char* letter) {
 // The same for questions read as a text answer.
 inline bool textIs(Console& con, const char* letter) {
     return upper(inputText(con)) == letter;
+}
+
+// The prompt at column `prompt_col`, the answer typed at `answer_col`, read as
+// a number.
+inline float askNumber(Console& con, int prompt_col, std::string_view prompt, int answer_col) {
+    con.tab(prompt_col);
+    con.put(prompt);
+    con.tab(answer_col);
+    return inputNumber(con);
+}
+
+// The question whether to use the values of the last time, asked only when they
+// were set (`set` is 1): true unless the answer is N. Not asked: false.
+inline bool reusePrevious(Console& con, float set, std::string_view prompt, int answer_col) {
+    if (set != 1) return false;
+    con.put(prompt);
+    con.tab(answer_col);
+    return !lineIs(con, "N");
 }
 
 // INT of an answer, kept as a float: a huge answer stays huge instead of

@@ -13,6 +13,7 @@
 
 namespace mvx {
 
+using menus::askNumber;
 using menus::lineIs;
 
 namespace {
@@ -69,12 +70,7 @@ void listLine(Console& con, int i, float f, const char* unit) {
 Step separateValues(App& app) {
     CurrentVariables& cv = app.cv;
     Console& con = app.con;
-    bool reuse = false;
-    if (cv.PREVSEP == 1) {
-        con.put("Previous Frequencies Type Y or N  <Y>");
-        con.tab(50);
-        reuse = !lineIs(con, "N");
-    }
+    bool reuse = menus::reusePrevious(con, cv.PREVSEP, "Previous Frequencies Type Y or N  <Y>", 50);
     while (!reuse) {
         do {
             con.endLine();
@@ -122,25 +118,16 @@ Step separateValues(App& app) {
 }
 
 void readHighest(Console& con, CurrentVariables& cv) {
-    con.tab(10);
-    con.put("Highest Frequency <= 30 MHZ");
-    con.tab(45);
-    cv.FHIGH = inputNumber(con);
+    cv.FHIGH = askNumber(con, 10, "Highest Frequency <= 30 MHZ", 45);
     con.endLine();
 }
 
 // Asks for the three values until they form an interval within 1.8..30.
 void readInterval(Console& con, CurrentVariables& cv) {
     for (;;) {
-        con.tab(10);
-        con.put("Lowest Frequency >= 1.8 Mhz");
-        con.tab(45);
-        cv.FLOW = inputNumber(con);
+        cv.FLOW = askNumber(con, 10, "Lowest Frequency >= 1.8 Mhz", 45);
         do {
-            con.tab(10);
-            con.put("Increment > 0");
-            con.tab(45);
-            cv.FINC = inputNumber(con);
+            cv.FINC = askNumber(con, 10, "Increment > 0", 45);
         } while (!(cv.FINC > 0));
         readHighest(con, cv);
         for (;;) {
@@ -156,12 +143,8 @@ Step interval(App& app) {
     CurrentVariables& cv = app.cv;
     Console& con = app.con;
     for (;;) {
-        bool reuse = false;
-        if (cv.PREVINT == 1) {
-            con.put(" Previous Frequency Interval Type Y or N  <Y>");
-            con.tab(65);
-            reuse = !lineIs(con, "N");
-        }
+        bool reuse = menus::reusePrevious(con, cv.PREVINT,
+                                          " Previous Frequency Interval Type Y or N  <Y>", 65);
         while (!reuse) {
             readInterval(con, cv);
             // A tiny increment makes the count huge: it is compared with 9 before

@@ -11,6 +11,7 @@
 
 namespace mvx {
 
+using menus::askNumber;
 using menus::lineIs;
 using menus::wholeOf;
 
@@ -32,10 +33,7 @@ void menuLine(Console& con, const char* text, int number_col, const char* number
 // part taken; asked again until it lies from 1 to 12.
 float readWholeMonth(Console& con, int prompt_col, const std::string& prompt, int answer_col) {
     for (;;) {
-        con.tab(prompt_col);
-        con.put(prompt);
-        con.tab(answer_col);
-        float m = wholeOf(inputNumber(con));
+        float m = wholeOf(askNumber(con, prompt_col, prompt, answer_col));
         if (isMonth(m)) return m;
     }
 }
@@ -67,10 +65,7 @@ Step monthInterval(App& app) {
     for (;;) {
         cv.MFIRST = readWholeMonth(con, 10, "First Month", 35);
         for (;;) {
-            con.tab(10);
-            con.put("Monthly Increment ");
-            con.tab(35);
-            float step = inputNumber(con);
+            float step = askNumber(con, 10, "Monthly Increment ", 35);
             if (isMonth(step) && step == wholeOf(step)) {
                 cv.MSTEP = step;
                 break;
@@ -78,10 +73,7 @@ Step monthInterval(App& app) {
         }
         // The last month is used as typed, not cut to a whole number.
         for (;;) {
-            con.tab(10);
-            con.put("Last Month");
-            con.tab(35);
-            cv.MLAST = inputNumber(con);
+            cv.MLAST = askNumber(con, 10, "Last Month", 35);
             if (isMonth(cv.MLAST)) break;
         }
         if (cv.MFIRST > cv.MLAST) std::swap(cv.MFIRST, cv.MLAST);
@@ -157,13 +149,7 @@ float cutMoment(float m) {
 Step separateMoments(App& app) {
     CurrentVariables& cv = app.cv;
     Console& con = app.con;
-    bool reuse = false;
-    if (cv.TIMESSET == 1) {
-        con.put("Previous Time Moments Ok? Type Y or N  <Y>");
-        con.tab(50);
-        reuse = !lineIs(con, "N");
-    }
-    if (!reuse) {
+    if (!menus::reusePrevious(con, cv.TIMESSET, "Previous Time Moments Ok? Type Y or N  <Y>", 50)) {
         for (;;) {
             con.put("Enter # of Time Moments up to 50  <1-50>");
             con.tab(50);
@@ -204,10 +190,7 @@ float intervalMoment(float hours) {
 
 float readTime(Console& con, const char* prompt, bool zero_allowed) {
     for (;;) {
-        con.tab(10);
-        con.put(prompt);
-        con.tab(45);
-        float t = inputNumber(con);
+        float t = askNumber(con, 10, prompt, 45);
         if ((zero_allowed ? t >= 0 : t > 0) && t <= 24) return t;
     }
 }
@@ -215,12 +198,8 @@ float readTime(Console& con, const char* prompt, bool zero_allowed) {
 Step timeInterval(App& app) {
     CurrentVariables& cv = app.cv;
     Console& con = app.con;
-    bool reuse = false;
-    if (cv.INTERVALSET == 1) {
-        con.put("Is Previous Time Interval Ok? Type Y or N  <Y>");
-        con.tab(50);
-        reuse = !lineIs(con, "N");
-    }
+    bool reuse = menus::reusePrevious(con, cv.INTERVALSET,
+                                      "Is Previous Time Interval Ok? Type Y or N  <Y>", 50);
     for (;;) {
         if (!reuse) {
             cv.TFIRST = readTime(con, "First Time Moment (HH.MM) <0>", true);

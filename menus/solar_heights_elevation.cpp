@@ -4,13 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "geometry/path_ask.h"
 #include "main/input.h"
 #include "main/numtext.h"
 #include "menus/answers.h"
 #include "menus/solar.h"
 #include "menus/steps.h"
 #include "model/field_strength.h"
-#include "model/hops.h"
 #include "model/screens/antenna_screens.h"
 
 namespace mvx {
@@ -33,18 +33,6 @@ float SFNTOSSN(float sfn) {
 
 namespace {
 
-// Runs the lowest F-hop search on the record; returns whether its one message is due.
-bool storeFhopSearch(CurrentVariables& cv) {
-    FhopSearchResult r = FHOPSEARCH(cv.MINELE, cv.PATHANG, cv.HF2, cv.SETUPFLAG);
-    cv.MINELE = r.MINELE;
-    cv.MINELE2 = r.MINELE2;
-    cv.MINFHOP = r.MINFHOP;
-    cv.HOPANG = r.HOPANG;
-    cv.FHOPANGEXACT = r.FHOPANGEXACT;
-    cv.FHOPANG = r.FHOPANG;
-    return r.showLimitMessage;
-}
-
 void heightLine(Console& con, const char* label, const std::string& value) {
     con.tab(10);
     con.put(label);
@@ -54,6 +42,22 @@ void heightLine(Console& con, const char* label, const std::string& value) {
     con.put(value);
     con.tab(65);
     con.line(" KM");
+}
+
+// A height typed from `low_km` to `high_km` replaces `height_km`; any other
+// keeps it, and the refusal shows the value kept.
+void readNewHeight(Console& con, const char* prompt, float low_km, float high_km,
+                   const char* refusal, const char* unit, float& height_km) {
+    con.endLine();
+    con.put(prompt);
+    const float typed_km = inputNumber(con);
+    if (typed_km < low_km || typed_km > high_km) {
+        con.put(refusal);
+        printNum(con, height_km);
+        con.line(unit);
+    } else {
+        height_km = typed_km;
+    }
 }
 
 }  // namespace
@@ -66,7 +70,7 @@ Step solarIndexStep(App& app) {
         con.endLine();
         con.put("Choose S (SSN) or F (SFN)  <Default = S (SSN)>");
         con.tab(50);
-        cv.SOLARCHOICE.assign(1, upper(inputText(con)) == "F" ? 'F' : 'S');
+        cv.SOLARCHOICE.assign(1, menus::textIs(con, "F") ? 'F' : 'S');
     }
     if (cv.SOLARCHOICE == "F") {
         if (asking) {
@@ -126,7 +130,7 @@ Step solarIndexStep(App& app) {
     cv.HF2NOM = cv.HF2;
     if (!asking) return Step::LayerHeights;
     cv.SETUPFLAG.assign(1, 'Y');
-    storeFhopSearch(cv);
+    storeLowestFHop(app);  // SETUPFLAG is "Y": never the limit message here
     return Step::MainMenu;
 }
 
@@ -140,29 +144,13 @@ Step layerHeightsStep(App& app) {
         heightLine(con, "   Current Height of E Layer (HE)", plainNum(cv.HE));
         con.endLine();
         con.put("If new height of F2 or E Layer desired enter Y/N <N> ");
-        cv.EFHTCHG.assign(1, upper(inputText(con)) == "Y" ? 'Y' : 'N');
+        cv.EFHTCHG.assign(1, menus::textIs(con, "Y") ? 'Y' : 'N');
 
         if (cv.EFHTCHG == "Y") {
-            con.endLine();
-            con.put("For new F2 Height enter 100 to 600 <100-600> ");
-            float hf2 = inputNumber(con);
-            if (hf2 < 100 || hf2 > 600) {
-                con.put("OUT OF RANGE: F2 Height is previous value=");
-                printNum(con, cv.HF2);
-                con.line("km");
-            } else {
-                cv.HF2 = hf2;
-            }
-            con.endLine();
-            con.put("For new E Layer Height enter 90 to 150 <90-150> ");
-            float he = inputNumber(con);
-            if (he < 90 || he > 150) {
-                con.put("OUT OF RANGE: E Height is previous value=");
-                printNum(con, cv.HE);
-                con.line("KM");
-            } else {
-                cv.HE = he;
-            }
+            readNewHeight(con, "For new F2 Height enter 100 to 600 <100-600> ", 100, 600,
+                          "OUT OF RANGE: F2 Height is previous value=", "km", cv.HF2);
+            readNewHeight(con, "For new E Layer Height enter 90 to 150 <90-150> ", 90, 150,
+                          "OUT OF RANGE: E Height is previous value=", "KM", cv.HE);
         }
     }
     return Step::MinElevation;
@@ -187,10 +175,7 @@ Step minElevationStep(App& app) {
             } while (!(cv.ELEVENTRY >= 0));
             cv.MINELE = cv.ELEVENTRY;
         }
-        if (storeFhopSearch(cv)) {
-            con.endLine();
-            con.line(kMinEleLimitMessage);
-        }
+        storeLowestFHop(app);
         if (asking) {
             con.endLine();
             con.put("Lowest order F Layer Hop Mode: ");

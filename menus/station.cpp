@@ -34,10 +34,7 @@ float readNoiseCode(Console& con, const char* title) {
         con.tab(25);
         con.line(keys[i]);
     }
-    con.tab(4);
-    con.put("Enter Noise Code  <2=Residential> ");
-    con.tab(50);
-    return inputNumber(con);
+    return menus::askNumber(con, 4, "Enter Noise Code  <2=Residential> ", 50);
 }
 
 // The power conversion and the hand-over to the solar index (or the main menu
@@ -75,7 +72,7 @@ Step bandwidthAndSnr(App& app) {
         con.tab(10);
         con.put("Enter Y/N <Y> ");
         con.tab(50);
-        cv.KEEPRX.assign(1, upper(inputLine(con)) == "N" ? 'N' : 'Y');
+        cv.KEEPRX.assign(1, menus::lineIs(con, "N") ? 'N' : 'Y');
         con.endLine();
         if (cv.KEEPRX == "Y") return Step::MinElevation;
     }
@@ -102,7 +99,7 @@ Step stationVarsStep(App& app) {
     con.tab(10);
     con.put("Enter Y/N <Default=Y or ENTER> ");
     con.tab(50);
-    cv.KEEPRX.assign(1, upper(inputLine(con)) == "N" ? 'N' : 'Y');
+    cv.KEEPRX.assign(1, menus::lineIs(con, "N") ? 'N' : 'Y');
     if (cv.KEEPRX == "Y") return bandwidthAndSnr(app);
     return noiseAndAntennasStep(app);
 }
@@ -128,7 +125,7 @@ Step noiseAndAntennasStep(App& app) {
         con.endLine();
         con.put("Choose RX Antenna identical to TX Antenna: Y/N <Default = Y>");
         con.tab(70);
-        cv.SAMEANT.assign(1, upper(inputLine(con)) == "N" ? 'N' : 'Y');
+        cv.SAMEANT.assign(1, menus::lineIs(con, "N") ? 'N' : 'Y');
         if (cv.SAMEANT == "N") receiveAntennaScreen(app);
     } else {
         receiveAntennaScreen(app);  // returns at once, only marking the pass

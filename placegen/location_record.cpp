@@ -1,47 +1,24 @@
 #include "placegen/location_record.h"
 
-#include <string_view>
-
-#include "main/numtext.h"
+#include "main/record_io.h"
 #include "platform/errors.h"
 
 namespace mvx {
 
-namespace {
-
-void quoted(std::string& out, std::string_view text) {
-    out += '"';
-    // A quote or a line end would end the field or the record early, and the
-    // DOS end-of-file mark would end the whole file for the reader: they are
-    // written as an apostrophe and blanks.
-    for (char c : text) {
-        if (c == '"') {
-            out += '\'';
-        } else if (c == '\r' || c == '\n' || c == '\x1a') {
-            out += ' ';
+std::string locationRecordLine(const LocationEntry& e, NumberForm form) {
+    RecordWriter w;
+    w.text(e.prefix);
+    for (double v : {e.lat_deg, e.lon_deg}) {
+        if (form == NumberForm::Double) {
+            w.numberDouble(v);
         } else {
-            out += c;
+            w.number(static_cast<float>(v));
         }
     }
-    out += '"';
-}
-
-std::string number(double v, NumberForm form) {
-    if (v == 0) v = 0;  // never "-0"
-    return form == NumberForm::Double ? fileNumDouble(v) : fileNum(static_cast<float>(v));
-}
-
-}  // namespace
-
-std::string locationRecordLine(const LocationEntry& e, NumberForm form) {
-    std::string line;
-    quoted(line, e.prefix);
-    line += ',' + number(e.lat_deg, form) + ',' + number(e.lon_deg, form);
-    for (const std::string* text : {&e.country, &e.continent, &e.itu_zone, &e.cq_zone}) {
-        line += ',';
-        quoted(line, *text);
-    }
-    return line + "\r\n";
+    for (const std::string* text : {&e.country, &e.continent, &e.itu_zone, &e.cq_zone})
+        w.text(*text);
+    w.endRecord();
+    return w.data();
 }
 
 std::string endOfFileRecordLine() {

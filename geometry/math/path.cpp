@@ -126,6 +126,12 @@ void BEARING(CurrentVariables& cv) {
     if (cv.BACKBRNG < 0) cv.BACKBRNG += 360;
 }
 
+void runPathRoutines(CurrentVariables& cv) {
+    LOCCONVERT(cv);
+    PATHDIST(cv);
+    BEARING(cv);
+}
+
 void pathAngleByAcos(CurrentVariables& cv) {
     const float x = pathCosine(cv.TXLATD, cv.RXLATD, cv.TXLOND, cv.RXLOND);
     cv.PATHANG = static_cast<float>(static_cast<double>(ACOS1(x)) * kRad);

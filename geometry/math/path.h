@@ -32,6 +32,10 @@ void PATHDIST(CurrentVariables& cv);
 // long-path turn when PATHCH is not "S".
 void BEARING(CurrentVariables& cv);
 
+// LOCCONVERT, PATHDIST and BEARING in turn: the path figures for the two
+// positions and PATHCH in force, without the question.
+void runPathRoutines(CurrentVariables& cv);
+
 // The two halves of the asking path routine, apart from its question:
 // the short-path angle into PATHANG (through ACOS1) ...
 void pathAngleByAcos(CurrentVariables& cv);

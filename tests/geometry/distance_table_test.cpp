@@ -1,12 +1,8 @@
 // The distance/bearing table of main-menu choice 16, driven in-process: the
 // location file in, the printer file and the screen out.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <initializer_list>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,10 +11,12 @@
 #include "geometry/math/path.h"
 #include "geometry/steps.h"
 #include "platform/errors.h"
-#include "platform/scripted_io.h"
+#include "tests/support/app_rig.h"
 
 namespace mvx {
 namespace {
+
+using testing::placed;
 
 constexpr const char* kEndRecord =
     "\"EOF\",\"0\",\"0\",\"END OF VEXO FILE\",\"EOF\",\"EOF\",\"EOF\"\r\n";
@@ -27,16 +25,6 @@ std::string record(const std::string& prefix, const std::string& lat, const std:
                    const std::string& country) {
     return "\"" + prefix + "\"," + lat + "," + lon + ",\"" + country +
            "\",\"NA\",\"08\",\"05\"\r\n";
-}
-
-// A line built from texts placed at their columns.
-std::string placed(std::initializer_list<std::pair<int, std::string>> items) {
-    std::string line;
-    for (const auto& [col, text] : items) {
-        line.resize(static_cast<std::size_t>(col - 1), ' ');
-        line += text;
-    }
-    return line;
 }
 
 std::string headerLines(const std::string& tx_name, const std::string& lat,
@@ -54,83 +42,30 @@ std::string headerLines(const std::string& tx_name, const std::string& lat,
            "\r\n";
 }
 
-class NoClock : public Clock {
-  public:
-    Date today() const override { return {3, 21, 1996}; }
-};
-class NoShell : public Shell {
-  public:
-    void run() override {}
-};
-
 // A scratch folder with the location file and the printer file, and an App
 // whose transmitter is set; the receiver and its path are computed first, so
 // the test can check that the table hands them back unchanged.
-class Table {
-  public:
+struct Table : testing::ScratchRig {
     explicit Table(const std::string& name, std::vector<std::string> answers = {})
-        : dir_(std::filesystem::temp_directory_path() /
-               ("mvx_table_" + name + "_" + std::to_string(::getpid()))),
-          io(std::move(answers)) {
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        : ScratchRig("table_" + name, std::move(answers)) {
         cv.TXNAME = "Northeast (USA)";
         cv.TXLATIN = 42.35f;
         cv.TXLONIN = 71.05f;
         cv.RXLATIN = 51.5f;
         cv.RXLONIN = 0.2f;
         cv.PATHCH = "S";
-        cv.CTYFILE = file("HFP_CTY.DAT");
+        cv.CTYFILE = dir.file("HFP_CTY.DAT");
         runPath();
     }
-    ~Table() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
 
-    std::string file(const std::string& name) const { return (dir_ / name).string(); }
-    void writeLocations(const std::string& bytes) const {
-        std::ofstream(cv.CTYFILE, std::ios::binary) << bytes;
-    }
-    std::string printed() const {
-        std::ifstream in(prn.path(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    void writeLocations(const std::string& bytes) const { testing::writeFile(cv.CTYFILE, bytes); }
+    std::string printed() const { return testing::readFile(prn.path()); }
     void runPath() {
         LOCCONVERT(cv);
         PATHDIST(cv);
         BEARING(cv);
     }
     Step run() { return distanceTableStep(app); }
-
-    // Error numbers of the reports shown, in order.
-    std::vector<int> reports() const {
-        const std::string key = "DOS Error Code for this Error is:";
-        const std::string& text = io.transcript();
-        std::vector<int> codes;
-        for (auto p = text.find(key); p != std::string::npos; p = text.find(key, p + 1))
-            codes.push_back(std::stoi(text.substr(p + key.size())));
-        return codes;
-    }
-    int count(const std::string& text) const {
-        int n = 0;
-        for (auto p = io.transcript().find(text); p != std::string::npos;
-             p = io.transcript().find(text, p + 1))
-            ++n;
-        return n;
-    }
-
-  private:
-    std::filesystem::path dir_;
-
-  public:
-    CurrentVariables cv;
-    ScriptedIO io;
-    Console con{io};
-    Printer prn{file("HFP_PRN.TXT")};
-    NoClock clock;
-    NoShell shell;
-    App app{cv, con, prn, clock, shell};
 };
 
 // Every path field the table borrows, to compare before and after.
@@ -159,7 +94,7 @@ TEST(DistanceTable, OnlyTheEndRecordPrintsOneHeaderAndLeavesThePath) {
     EXPECT_EQ(t.con.screen().rowTrimmed(2), "");
     EXPECT_EQ(t.con.screen().rowTrimmed(3).substr(0, 6), "PREFIX");
     EXPECT_EQ(t.con.screen().rowTrimmed(4), "");
-    EXPECT_TRUE(t.reports().empty());
+    EXPECT_TRUE(t.reported().empty());
     EXPECT_TRUE(pathState(t.cv) == before);
 }
 
@@ -258,7 +193,7 @@ TEST(DistanceTable, FullPageEndsWithFormFeedAndANewHeader) {
     }
     EXPECT_EQ(text.substr(pos), page_end + header);  // second header, no rows
     // The screen gets both headers and every row, but no form feed.
-    EXPECT_EQ(t.count("SKIPCAST DIST/BRNG TABLE FROM:"), 2);
+    EXPECT_EQ(t.timesShown("SKIPCAST DIST/BRNG TABLE FROM:"), 2);
     EXPECT_EQ(t.io.transcript().find('\f'), std::string::npos);
 }
 
@@ -269,7 +204,7 @@ TEST(DistanceTable, OnlyTheExactUpperCaseEndRecordStopsReading) {
     t.run();
     EXPECT_NE(t.printed().find("eof       Lower Case"), std::string::npos);
     EXPECT_EQ(t.printed().find("never"), std::string::npos);
-    EXPECT_TRUE(t.reports().empty());
+    EXPECT_TRUE(t.reported().empty());
 }
 
 // Files edited elsewhere: LF or CR line ends, blanks around items, an
@@ -334,12 +269,12 @@ TEST(DistanceTable, BadFilesAreReportedOnceAndTheReceiverRestored) {
         if (c.bytes != nullptr) t.writeLocations(c.bytes);
         const PathState before = pathState(t.cv);
         EXPECT_EQ(t.run(), Step::MainMenu);
-        EXPECT_EQ(t.reports(), std::vector<int>{c.code});
+        EXPECT_EQ(t.reported(), std::vector<int>{c.code});
         EXPECT_EQ(t.io.remaining(), 0u);
         if (c.rows < 0) {
             EXPECT_EQ(t.printed(), "");  // nothing to print without a file
         } else {
-            EXPECT_EQ(t.count("G1"), c.rows);
+            EXPECT_EQ(t.timesShown("G1"), c.rows);
         }
         EXPECT_TRUE(pathState(t.cv) == before);
     }
@@ -353,12 +288,12 @@ TEST(DistanceTable, ShippedLocationFileReadsToItsEnd) {
     Table t("shipped");
     t.cv.CTYFILE = shipped.string();
     EXPECT_EQ(t.run(), Step::MainMenu);
-    EXPECT_TRUE(t.reports().empty());
+    EXPECT_TRUE(t.reported().empty());
     const std::string text = t.printed();
     int page_ends = 0;
     for (char c : text) page_ends += c == '\f';
     const int pages = page_ends + 1;
-    EXPECT_EQ(t.count("SKIPCAST DIST/BRNG TABLE FROM:"), pages);
+    EXPECT_EQ(t.timesShown("SKIPCAST DIST/BRNG TABLE FROM:"), pages);
     EXPECT_GE(pages, 6);  // several hundred entries
     EXPECT_NE(text.find("\r\nK         United States of America\r\n"), std::string::npos);
 }
@@ -369,9 +304,9 @@ TEST(DistanceTable, FailingPrinterIsReportedOnceAndTheScreenTableGoesOn) {
     t.writeLocations(record("A1", "10", "10", "First") + record("A2", "20", "20", "Second") +
                      kEndRecord);
     EXPECT_EQ(t.run(), Step::MainMenu);
-    EXPECT_EQ(t.reports(), std::vector<int>{err::kDeviceFault});
-    EXPECT_EQ(t.count("A1        First"), 1);
-    EXPECT_EQ(t.count("A2        Second"), 1);
+    EXPECT_EQ(t.reported(), std::vector<int>{err::kDeviceFault});
+    EXPECT_EQ(t.timesShown("A1        First"), 1);
+    EXPECT_EQ(t.timesShown("A2        Second"), 1);
 }
 
 }  // namespace

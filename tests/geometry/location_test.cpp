@@ -3,64 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <initializer_list>
-#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "geometry/math/numeric.h"
 #include "geometry/math/path.h"
 #include "geometry/steps.h"
 #include "main/numtext.h"
-#include "platform/scripted_io.h"
+#include "tests/support/app_rig.h"
 
 namespace mvx {
 namespace {
 
-// The shared test console, also keeping the screen and the cursor as the user
-// saw them at each prompt.
-class Script : public ScriptedIO {
-  public:
-    struct Prompt {
-        Screen screen;
-        int row, col;
-    };
-
-    void answers(const std::vector<std::string>& a) {
-        for (const std::string& answer : a) add(answer);
-    }
-
-    std::optional<std::string> readLine(Screen& screen) override {
-        if (remaining() > 0) prompts.push_back({screen, screen.row(), screen.column()});
-        return ScriptedIO::readLine(screen);
-    }
-
-    std::vector<Prompt> prompts;
-};
-
-class FixedClock : public Clock {
-  public:
-    Date today() const override { return {3, 21, 1996}; }
-};
-
-class NoShell : public Shell {
-  public:
-    void run() override {}
-};
+using testing::placed;
+using Prompt = testing::PromptIO::Prompt;
 
 std::string at(const Screen& s, int row, int col, std::size_t len = std::string::npos) {
     return s.rowTrimmed(row).substr(static_cast<std::size_t>(col - 1), len);
-}
-
-// A screen row built from texts placed at their columns, trailing blanks dropped.
-std::string placed(std::initializer_list<std::pair<int, std::string>> items) {
-    std::string row;
-    for (const auto& [col, text] : items) {
-        row.resize(static_cast<std::size_t>(col - 1), ' ');
-        row += text;
-    }
-    return row;
 }
 
 void setStation(CurrentVariables& cv, bool tx, const char* name, float lat, float lon,
@@ -78,17 +36,9 @@ void runPath(CurrentVariables& cv) {
     BEARING(cv);
 }
 
-struct Rig {
-    CurrentVariables cv;
-    Script io;
-    Console con{io};
-    Printer prn{"geometry_test_prn.txt"};
-    FixedClock clock;
-    NoShell shell;
-    App app{cv, con, prn, clock, shell};
-
+struct Rig : testing::AppRig {
     // Alaska to Australia, short path, as after a settings file; guided sequence.
-    Rig() {
+    Rig() : AppRig({}, "geometry_test_prn.txt") {
         setStation(cv, true, "Alaska", 61, 150, 1);
         setStation(cv, false, "Australia", -33.87f, -151.22f, 2);
         cv.PATHCH = "S";
@@ -119,7 +69,7 @@ TEST(LocationMenu, EntriesAndTheRememberedNumber) {
         SCOPED_TRACE(c.entry);
         Rig r;
         r.cv.TXLAST = 14;
-        r.io.answers({c.entry, "1"});
+        r.answer({c.entry, "1"});
         EXPECT_EQ(locationStep(r.app), Step::NoiseAndAntennas);
         EXPECT_EQ(r.cv.TXSEL, c.sel);
         EXPECT_EQ(r.cv.TXLAST, c.sel);
@@ -131,9 +81,9 @@ TEST(LocationMenu, EntriesAndTheRememberedNumber) {
 TEST(LocationMenu, LayoutOfTheTransmitterMenu) {
     Rig r;
     r.cv.TXLAST = 14;
-    r.io.answers({"", ""});
+    r.answer({"", ""});
     locationStep(r.app);
-    const Script::Prompt& p = r.io.prompts.at(0);
+    const Prompt& p = r.io.prompts.at(0);
     EXPECT_EQ(at(p.screen, 1, 1),
               std::string(16, ' ') + "***** TRANSMIT LOCATION SELECTION MENU *****");
 
@@ -160,7 +110,7 @@ TEST(LocationMenu, LayoutOfTheTransmitterMenu) {
     EXPECT_EQ(p.row, 20);
     EXPECT_EQ(p.col, 58);
 
-    const Script::Prompt& rx = r.io.prompts.at(1);
+    const Prompt& rx = r.io.prompts.at(1);
     EXPECT_EQ(at(rx.screen, 1, 17), "***** RX LOCATION SELECTION MENU *****");
     EXPECT_EQ(at(rx.screen, 20, 18), "Enter Receiver Selection 1-21  < 2 >");
 }
@@ -169,7 +119,7 @@ TEST(LocationMenu, NoPresetToFallBackOnShowsTheMenuAgain) {
     Rig r;
     r.cv.TXLAST = 0;   // first start without settings
     r.cv.RXLAST = 30;  // a settings file with a larger number
-    r.io.answers({"", "5", "", "7"});
+    r.answer({"", "5", "", "7"});
     EXPECT_EQ(locationStep(r.app), Step::NoiseAndAntennas);
     ASSERT_EQ(r.io.prompts.size(), 4u);
     EXPECT_EQ(at(r.io.prompts[1].screen, 20, 18), "Enter Transmitter Selection 1-21  < 0 >");
@@ -184,7 +134,7 @@ TEST(LocationStep, StartUpShowsBothMenusAndSkipsThePathQuestion) {
     Rig r;
     r.cv.SWAPPED = 1;
     r.cv.HOPFLAG = 0;
-    r.io.answers({"14", "1"});  // a third prompt would end the input and fail the test
+    r.answer({"14", "1"});  // a third prompt would end the input and fail the test
     EXPECT_EQ(locationStep(r.app), Step::NoiseAndAntennas);
     EXPECT_EQ(r.io.prompts.size(), 2u);
     EXPECT_EQ(r.cv.TXNAME, "Western Europe");
@@ -205,7 +155,7 @@ TEST(LocationStep, AnswersToThePreviousLocationQuestions) {
     Rig r;
     r.fromMainMenu();
     // "n" shows the TX menu; ENTER at the receiver question means No.
-    r.io.answers({"n", "13", "", "6", ""});
+    r.answer({"n", "13", "", "6", ""});
     EXPECT_EQ(locationStep(r.app), Step::NoiseAndAntennas);
     EXPECT_EQ(r.io.prompts.size(), 5u);
     EXPECT_EQ(r.cv.TXNAME, "West Coast (USA)");
@@ -231,7 +181,7 @@ TEST(LocationStep, PathAnswers) {
         Rig r;
         r.fromMainMenu();
         r.cv.HOPFLAG = 0;
-        r.io.answers({"", "y", c.answer});
+        r.answer({"", "y", c.answer});
         EXPECT_EQ(locationStep(r.app), c.next);
         EXPECT_EQ(r.cv.PATHCH, c.pathch);
         EXPECT_EQ(r.cv.PATHTXT, c.pathtxt);
@@ -240,7 +190,7 @@ TEST(LocationStep, PathAnswers) {
         EXPECT_EQ(r.cv.HOPFLAG, c.hopflag);
         EXPECT_EQ(r.cv.SETUPFLAG, "Y");
 
-        const Script::Prompt& p = r.io.prompts.at(2);
+        const Prompt& p = r.io.prompts.at(2);
         EXPECT_EQ(p.screen.rowTrimmed(p.row), "Choose (S)hort Path or (L)ong Path or (Q)uit  <S>");
         EXPECT_EQ(p.screen.rowTrimmed(p.row - 1), "");
         EXPECT_EQ(p.col, 52);
@@ -256,7 +206,7 @@ TEST(LocationStep, ChoiceOneThenQuitLeavesTheShortPathInForce) {
     r.cv.MINFHOP = 9;
 
     EXPECT_EQ(locationSummaryStep(r.app), Step::Location);
-    r.io.answers({"", "y", "q"});
+    r.answer({"", "y", "q"});
     EXPECT_EQ(locationStep(r.app), Step::MainMenu);
 
     EXPECT_EQ(r.cv.PATHCH, "S");
@@ -270,7 +220,7 @@ TEST(LocationStep, ChoiceOneThenQuitLeavesTheShortPathInForce) {
     EXPECT_GE(r.cv.FHOPANGEXACT, r.cv.MINELE2);
 
     // The transmitter question follows the summary after an empty line.
-    const Script::Prompt& tx = r.io.prompts.at(0);
+    const Prompt& tx = r.io.prompts.at(0);
     EXPECT_EQ(at(tx.screen, 1, 1, 17), "TX LOC is: Alaska");
     EXPECT_EQ(tx.screen.rowTrimmed(6), "");
     EXPECT_EQ(tx.screen.rowTrimmed(7), "Previous Transmitter Location?  Type Y or N <ENTER=Yes>");
@@ -278,7 +228,7 @@ TEST(LocationStep, ChoiceOneThenQuitLeavesTheShortPathInForce) {
     EXPECT_EQ(tx.col, 58);
 
     // The receiver question on a cleared screen, with the upper-case labels.
-    const Script::Prompt& rx = r.io.prompts.at(1);
+    const Prompt& rx = r.io.prompts.at(1);
     EXPECT_EQ(rx.screen.rowTrimmed(1),
               placed({{1, "TX LOC is: Alaska"}, {45, "LAT=  61"}, {60, "LON=  150"}}));
     EXPECT_EQ(rx.screen.rowTrimmed(3),

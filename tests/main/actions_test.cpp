@@ -7,14 +7,14 @@
 
 #include "main/settings.h"
 #include "main/startup.h"
-#include "tests/main/test_app.h"
+#include "tests/support/app_rig.h"
 
 namespace mvx {
 namespace {
 
+using testing::AppRig;
 using testing::readFile;
-using testing::ScratchDir;
-using testing::TestApp;
+using testing::ScratchCwd;
 using testing::writeFile;
 
 void setTypes(CurrentVariables& cv, std::initializer_list<float> types) {
@@ -42,8 +42,8 @@ TEST(ChooseDisplayTypes, Answers) {
          "1,1,1,1,1,1,1,1,8\r\n"},
     };
     for (const Case& c : cases) {
-        ScratchDir dir("display_types_choice");
-        TestApp t(c.answers);
+        ScratchCwd dir("display_types_choice");
+        AppRig t(c.answers);
         setTypes(t.cv, {1, 3, 6, 8});
         ChooseDisplayTypes(t.app);
         for (int i = 1; i <= 8; ++i)
@@ -59,7 +59,7 @@ TEST(ChooseDisplayTypes, Answers) {
 }
 
 TEST(ChooseDisplayTypes, Screen) {
-    TestApp t({"Y", "9", "1", "", "n"});
+    AppRig t({"Y", "9", "1", "", "n"});
     setTypes(t.cv, {1, 3, 6, 8});
     ChooseDisplayTypes(t.app);
     EXPECT_EQ(t.row(1), "         The Parameter Choices for the 24 Hour Displays are:");
@@ -76,7 +76,7 @@ TEST(ChooseDisplayTypes, Screen) {
 }
 
 TEST(StoreLoadExit, Screen) {
-    TestApp t({""});
+    AppRig t({""});
     t.cv.SUMFILE = "HFP_24HR.DAT";
     EXPECT_EQ(StoreLoadExit(t.app), Step::MainMenu);
     EXPECT_EQ(t.row(1),
@@ -116,7 +116,7 @@ TEST(StoreLoadExit, Answers) {
         {{"C", "14_CHARS_NAME."}, Step::MainMenu, "Y?", "14_CHARS_NAME."},
     };
     for (const Case& c : cases) {
-        TestApp t(c.answers);
+        AppRig t(c.answers);
         t.cv.FILE24 = "Y?";
         t.cv.SUMFILE = "OLD.DAT";
         EXPECT_EQ(StoreLoadExit(t.app), c.next) << c.answers[0];
@@ -127,7 +127,7 @@ TEST(StoreLoadExit, Answers) {
 }
 
 TEST(StoreLoadExit, ChangeNameScreenAsksAgain) {
-    TestApp t({"C", "FIFTEEN_CHARS.X", ""});
+    AppRig t({"C", "FIFTEEN_CHARS.X", ""});
     t.cv.SUMFILE = "OLD.DAT";
     StoreLoadExit(t.app);
     EXPECT_EQ(t.row(1), "Present File Name for 24 Hr Summary Storage is: OLD.DAT");
@@ -139,7 +139,7 @@ TEST(StoreLoadExit, ChangeNameScreenAsksAgain) {
 }
 
 TEST(StoreLoadExit, ExitSetsWhiteOnBlackAndClears) {
-    TestApp t({"e"});
+    AppRig t({"e"});
     t.con.setColor(15, 1);
     EXPECT_EQ(StoreLoadExit(t.app), Step::Exit);
     EXPECT_EQ(t.con.screen().fg(), 7);
@@ -149,9 +149,9 @@ TEST(StoreLoadExit, ExitSetsWhiteOnBlackAndClears) {
 }
 
 TEST(StoreLoadExit, StoreThenReloadKeepsEveryStoredField) {
-    ScratchDir dir("store_reload");
+    ScratchCwd dir("store_reload");
     writeFile(kDisplayTypesFile, "1,3,6,8,0,0,0,0,4\r\n");
-    TestApp t({"S", "R", "", ""});
+    AppRig t({"S", "R", "", ""});
     CurrentVariables& cv = t.cv;
     cv.COLORMODE = "Y";
     cv.HERCULES = "N";
@@ -233,7 +233,7 @@ TEST(ChooseLocationFile, AnswersAndScreen) {
         {{"a,b\"c.dat"}, "a,b\"c.dat"},  // opened as typed; never stored
     };
     for (const auto& [answers, want] : cases) {
-        TestApp t(answers);
+        AppRig t(answers);
         t.cv.CTYFILE = "OLD.DAT";
         ChooseLocationFile(t.app);
         EXPECT_EQ(t.cv.CTYFILE, want);
@@ -245,14 +245,14 @@ TEST(ChooseLocationFile, AnswersAndScreen) {
 }
 
 TEST(CommandShell, HandsTheTerminalOverAndBack) {
-    TestApp t;
+    AppRig t;
     CommandShell(t.app);
     EXPECT_EQ(t.shell.runs, 1);
     EXPECT_EQ(t.io.suspendCount(), 1);
     EXPECT_EQ(t.io.resumeCount(), 1);
     EXPECT_TRUE(t.reported().empty());
 
-    TestApp f({""});
+    AppRig f({""});
     f.shell.fail = true;
     CommandShell(f.app);
     EXPECT_EQ(f.io.resumeCount(), 1);

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "main/numtext.h"
-#include "tests/main/test_app.h"
+#include "tests/support/app_rig.h"
 
 namespace mvx {
 namespace {
 
-using testing::TestApp;
+using testing::AppRig;
 
 TEST(ColorRoutine, MenuChoices) {
     struct Case {
@@ -22,7 +22,7 @@ TEST(ColorRoutine, MenuChoices) {
         {"1", 1, 14, 0},  {"10", 10, 4, 0}, {"2.5", 2, 14, 4}, {"10.5", 10, 4, 0},
     };
     for (const Case& c : cases) {
-        TestApp t({c.typed, "n"});
+        AppRig t({c.typed, "n"});
         t.cv.SETUPFLAG = "N";
         t.cv.COLORMODE = "Y";
         t.cv.HERCULES = "Y";
@@ -38,7 +38,7 @@ TEST(ColorRoutine, MenuChoices) {
 
 TEST(ColorRoutine, MenuLayout) {
     // With no answer the routine stops at its first prompt, leaving the menu shown.
-    TestApp shown;
+    AppRig shown;
     shown.cv.SETUPFLAG = "N";
     shown.cv.COLORMODE = "Y";
     EXPECT_THROW(ColorRoutine(shown.app), EndOfInput);
@@ -53,7 +53,7 @@ TEST(ColorRoutine, MenuLayout) {
 }
 
 TEST(ColorRoutine, MonochromeRefusesTheMenu) {
-    TestApp t({""});
+    AppRig t({""});
     t.cv.SETUPFLAG = "N";
     t.cv.COLORMODE = "N";
     t.cv.COLORSET = 3;
@@ -68,7 +68,7 @@ TEST(ColorRoutine, MonochromeRefusesTheMenu) {
 TEST(ColorRoutine, QuietFormAppliesTheStoredSet) {
     const std::pair<float, float> cases[] = {{7, 7}, {0, 5}, {11, 5}, {6.5f, 6.5f}};
     for (const auto& [stored, after] : cases) {
-        TestApp t;
+        AppRig t;
         t.cv.SETUPFLAG = "Y";
         t.cv.COLORMODE = "Y";
         t.cv.COLORSET = stored;

@@ -9,14 +9,14 @@
 
 #include "main/main_menu.h"
 #include "main/settings.h"
-#include "tests/main/test_app.h"
+#include "tests/support/app_rig.h"
 
 namespace mvx {
 namespace {
 
+using testing::AppRig;
 using testing::readFile;
-using testing::ScratchDir;
-using testing::TestApp;
+using testing::ScratchCwd;
 
 void installDataFiles() {
     for (const char* name : {kSettingsFile, kDisplayTypesFile}) {
@@ -25,12 +25,12 @@ void installDataFiles() {
 }
 
 TEST(Run, FreshInstallationToTheMainMenuAndOut) {
-    ScratchDir dir("run_fresh");
+    ScratchCwd dir("run_fresh");
     installDataFiles();
     const std::string settings_before = readFile(kSettingsFile);
     // Welcome screen (month, solar flux), the two location menus, then the
     // main menu: exit through choice 18.
-    TestApp t({"", "", "4", "14", "18", "E"});
+    AppRig t({"", "", "4", "14", "18", "E"});
     EXPECT_EQ(run(t.app), 0);
     EXPECT_EQ(t.io.remaining(), 0u);
     EXPECT_TRUE(t.reported().empty());
@@ -48,25 +48,25 @@ TEST(Run, FreshInstallationToTheMainMenuAndOut) {
 }
 
 TEST(Run, EndOfInputAtTheMainMenuLeavesRun) {
-    ScratchDir dir("run_end_of_input");
+    ScratchCwd dir("run_end_of_input");
     installDataFiles();
-    TestApp t({"", "", "4", "14"});
+    AppRig t({"", "", "4", "14"});
     EXPECT_THROW(run(t.app), EndOfInput);
     EXPECT_EQ(t.row(4).substr(0, 35), "       {CURRENT VARIABLES}        |");
     EXPECT_EQ(t.at(25, 10), "Enter Choice: <Default=Pick Time/Display: Type 0 or ENTER>");
 }
 
 TEST(Run, ReloadShowsTheWelcomeScreenAgain) {
-    ScratchDir dir("run_reload");
+    ScratchCwd dir("run_reload");
     installDataFiles();
-    TestApp t({"", "", "4", "14", "18", "R", "7", "", "4", "14", "18", "E"});
+    AppRig t({"", "", "4", "14", "18", "R", "7", "", "4", "14", "18", "E"});
     EXPECT_EQ(run(t.app), 0);
     EXPECT_EQ(t.cv.LASTMON, 7);
     EXPECT_EQ(t.io.remaining(), 0u);
 }
 
 TEST(MainMenu, PanelValueWithoutNumberTextIsReportedNotShown) {
-    TestApp t({"", "19"});
+    AppRig t({"", "19"});
     t.cv.TXPWR = std::nanf("");
     EXPECT_EQ(MainMenu(t.app), Step::MainMenu);
     EXPECT_EQ(t.reported(), std::vector<int>{6});
@@ -75,7 +75,7 @@ TEST(MainMenu, PanelValueWithoutNumberTextIsReportedNotShown) {
 }
 
 TEST(Dispatch, SideActionsReturnToTheMainMenu) {
-    TestApp t({""});
+    AppRig t({""});
     EXPECT_EQ(dispatch(t.app, Step::CommandShell), Step::MainMenu);
     EXPECT_EQ(t.shell.runs, 1);
     EXPECT_EQ(dispatch(t.app, Step::LocationFile), Step::MainMenu);

@@ -3,18 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/main/test_app.h"
+#include "tests/support/app_rig.h"
 
 namespace mvx {
 namespace {
 
-using testing::TestApp;
+using testing::AppRig;
 
 constexpr const char* kBanner =
     "***** ERROR ***** ERROR ***** ERROR ***** ERROR ***** ERROR ***** ERROR *****";
 
 TEST(ErrorReport, FileNotFoundWithItsExplanation) {
-    TestApp t({""});
+    AppRig t({""});
     bool ok = true;
     // clang-format off
     ok = attempt(t.app, [] { throw RuntimeError(err::kFileNotFound); }); const int line = __LINE__;
@@ -42,7 +42,7 @@ TEST(ErrorReport, FileNotFoundWithItsExplanation) {
 }
 
 TEST(ErrorReport, NumberOutsideTheTableHasNoExplanationLine) {
-    TestApp t({"whatever"});
+    AppRig t({"whatever"});
     t.con.line("menu text above");
     ErrorReport(t.app, 99, 0);
     EXPECT_EQ(t.row(1), "menu text above");  // written below, screen not cleared
@@ -55,7 +55,7 @@ TEST(ErrorReport, NumberOutsideTheTableHasNoExplanationLine) {
 }
 
 TEST(ErrorReport, DeviceErrorIsRecordedAndKept) {
-    TestApp t({"", ""});
+    AppRig t({"", ""});
     EXPECT_FALSE(attempt(t.app, [] { throw RuntimeError(err::kOutOfPaper, 9, "LPT1"); }));
     EXPECT_EQ(t.app.device.value, 9);
     EXPECT_EQ(t.app.device.name, "LPT1");
@@ -69,7 +69,7 @@ TEST(ErrorReport, DeviceErrorIsRecordedAndKept) {
 }
 
 TEST(Attempt, SuccessShowsNothingAndEndOfInputPassesThrough) {
-    TestApp t;
+    AppRig t;
     int runs = 0;
     EXPECT_TRUE(attempt(t.app, [&] { ++runs; }));
     EXPECT_EQ(runs, 1);

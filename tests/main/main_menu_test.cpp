@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/main/test_app.h"
+#include "tests/support/app_rig.h"
 
 namespace mvx {
 namespace {
 
-using testing::TestApp;
+using testing::AppRig;
 
 struct ChoiceCase {
     const char* typed;
@@ -47,7 +47,7 @@ TEST(MainMenu, ChoiceRounding) {
         {"18", Step::StoreLoadExit, 0},
     };
     for (const ChoiceCase& c : cases) {
-        TestApp t({"abc", c.typed, ""});  // a letter is refused first
+        AppRig t({"abc", c.typed, ""});  // a letter is refused first
         EXPECT_EQ(MainMenu(t.app), c.next) << '"' << c.typed << '"';
         EXPECT_EQ(t.reported().size(), static_cast<std::size_t>(c.reports)) << c.typed;
         if (c.reports) {
@@ -61,7 +61,7 @@ TEST(MainMenu, ChoiceRounding) {
 }
 
 TEST(MainMenu, EachPassResetsTheFlowFlagsAndChoicesSetTheirOwn) {
-    TestApp t({"5", "7", "9", "2"});
+    AppRig t({"5", "7", "9", "2"});
     t.cv.SETUPFLAG = "Y";
     t.cv.DISPANS = "P";
     t.cv.PRNFLAG = "P";
@@ -80,7 +80,7 @@ TEST(MainMenu, EachPassResetsTheFlowFlagsAndChoicesSetTheirOwn) {
 }
 
 TEST(MainMenu, EndOfInputAtThePromptPropagates) {
-    TestApp t;
+    AppRig t;
     EXPECT_THROW(MainMenu(t.app), EndOfInput);
     // The prompt stands on row 25 from column 10.
     EXPECT_EQ(t.row(25), "         Enter Choice: <Default=Pick Time/Display: Type 0 or ENTER>");
@@ -129,7 +129,7 @@ std::string panelPart(const std::string& text) {
 }
 
 TEST(MainMenu, ScreenAndPanelByRowAndColumn) {
-    TestApp t;
+    AppRig t;
     fillExample(t.cv);
     DrawMainMenu(t.app);
     DrawPanel(t.app);
@@ -204,7 +204,7 @@ TEST(MainMenu, PanelAntennaDescriptionsAndLongDistance) {
         {"Q", 0, "kept"},
     };
     for (const Case& c : cases) {
-        TestApp t;
+        AppRig t;
         fillExample(t.cv);
         t.cv.ANTTX = c.code;
         t.cv.GAINTX = c.gain;

@@ -89,5 +89,33 @@ TEST(RecordWriter, QuoteOrLineEndInATextCannotBreakTheRecord) {
     EXPECT_TRUE(r.atEnd());
 }
 
+TEST(RecordWriter, EndOfFileMarkInATextCannotEndTheFile) {
+    // The reader stops at the mark: written as it stands, it would cut off the
+    // rest of the text and every record after it.
+    RecordWriter w;
+    for (const char* name : {"before\x1a", "after"}) {
+        w.text(name);
+        w.endRecord();
+    }
+    EXPECT_EQ(w.data(), "\"before \"\r\n\"after\"\r\n");
+    RecordReader r(w.data());
+    EXPECT_EQ(r.readText(), "before ");
+    EXPECT_EQ(r.readText(), "after");
+    EXPECT_TRUE(r.atEnd());
+}
+
+TEST(RecordWriter, DoublePrecisionFileForm) {
+    RecordWriter w;
+    w.numberDouble(42.35);
+    w.numberDouble(-0.0);
+    w.number(42.35f);
+    w.endRecord();
+    EXPECT_EQ(w.data(), "42.35,0,42.35\r\n");
+    RecordWriter wide;
+    wide.numberDouble(1.23456789);
+    wide.number(1.23456789f);
+    EXPECT_EQ(wide.data(), "1.23456789,1.234568");
+}
+
 }  // namespace
 }  // namespace mvx

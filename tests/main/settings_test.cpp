@@ -6,14 +6,14 @@
 
 #include <filesystem>
 
-#include "tests/main/test_app.h"
+#include "tests/support/app_rig.h"
 
 namespace mvx {
 namespace {
 
+using testing::AppRig;
 using testing::readFile;
-using testing::ScratchDir;
-using testing::TestApp;
+using testing::ScratchCwd;
 using testing::writeFile;
 
 const std::string kExample =
@@ -59,10 +59,10 @@ void expectExampleValues(const CurrentVariables& cv) {
 }
 
 TEST(Settings, ExampleRecordRoundTrip) {
-    ScratchDir dir("settings_round_trip");
+    ScratchCwd dir("settings_round_trip");
     // A longer earlier file (two records): the store leaves only its own record.
     writeFile(kSettingsFile, kExample + kExample);
-    TestApp t;
+    AppRig t;
     LoadSettings(t.app);
     EXPECT_TRUE(t.reported().empty());
     expectExampleValues(t.cv);
@@ -72,38 +72,38 @@ TEST(Settings, ExampleRecordRoundTrip) {
     StoreSettings(t.app);
     EXPECT_EQ(readFile(kSettingsFile), kExample);
 
-    TestApp back;
+    AppRig back;
     LoadSettings(back.app);
     expectExampleValues(back.cv);
 }
 
 TEST(Settings, UnquotedTextsReadAsQuoted) {
-    ScratchDir dir("settings_unquoted");
+    ScratchCwd dir("settings_unquoted");
     std::string unquoted = kExample;
     std::erase(unquoted, '"');
     writeFile(kSettingsFile, unquoted);
-    TestApp t;
+    AppRig t;
     LoadSettings(t.app);
     EXPECT_TRUE(t.reported().empty());
     expectExampleValues(t.cv);
 }
 
 TEST(Settings, LastOfTwoRecordsWins) {
-    ScratchDir dir("settings_two_records");
+    ScratchCwd dir("settings_two_records");
     std::string first = kExample;
     first.replace(first.find("3000"), 4, "2400");
     writeFile(kSettingsFile, first + kExample);
-    TestApp t;
+    AppRig t;
     LoadSettings(t.app);
     EXPECT_TRUE(t.reported().empty());
     expectExampleValues(t.cv);
 }
 
 TEST(Settings, TwentyItemsTakeTwentyFieldsAndOneReport) {
-    ScratchDir dir("settings_short");
+    ScratchCwd dir("settings_short");
     writeFile(kSettingsFile,
               "\"Y\",\"N\",5,2,2,4,14,4,14,\"N\",\"V\",0,\"D\",0,3000,0,1.5,\"S\",100,145.45\r\n");
-    TestApp t({""});
+    AppRig t({""});
     t.cv.MINELE = 7;
     t.cv.SUMFILE = "KEEP.DAT";
     LoadSettings(t.app);
@@ -115,11 +115,11 @@ TEST(Settings, TwentyItemsTakeTwentyFieldsAndOneReport) {
 }
 
 TEST(Settings, NonNumericFieldKeepsItsValueAndTheRestIsRead) {
-    ScratchDir dir("settings_mismatch");
+    ScratchCwd dir("settings_mismatch");
     std::string bad = kExample;
     bad.replace(bad.find("3000"), 4, "wide");
     writeFile(kSettingsFile, bad);
-    TestApp t({""});
+    AppRig t({""});
     t.cv.BW = 2400;
     LoadSettings(t.app);
     EXPECT_EQ(t.reported(), std::vector<int>{13});
@@ -128,8 +128,8 @@ TEST(Settings, NonNumericFieldKeepsItsValueAndTheRestIsRead) {
 }
 
 TEST(Settings, MissingFilesGiveOneFileNotFoundEach) {
-    ScratchDir dir("settings_missing");
-    TestApp t({"", ""});
+    ScratchCwd dir("settings_missing");
+    AppRig t({"", ""});
     t.cv.DISPREAD[2] = 3;
     t.cv.NDISP = 2;
     LoadDisplayTypes(t.app);
@@ -142,9 +142,9 @@ TEST(Settings, MissingFilesGiveOneFileNotFoundEach) {
 }
 
 TEST(DisplayTypes, ReadAndStoreFreshFile) {
-    ScratchDir dir("display_types");
+    ScratchCwd dir("display_types");
     writeFile(kDisplayTypesFile, "1,2,3,8,0,0,0,0,4\r\n");
-    TestApp t;
+    AppRig t;
     LoadDisplayTypes(t.app);
     EXPECT_TRUE(t.reported().empty());
     const float want[] = {1, 2, 3, 8, 0, 0, 0, 0};
@@ -161,9 +161,9 @@ TEST(DisplayTypes, ReadAndStoreFreshFile) {
 }
 
 TEST(Settings, FailedCreationGivesTwoReportsAndNoFile) {
-    ScratchDir dir("settings_failed_store");
+    ScratchCwd dir("settings_failed_store");
     std::filesystem::create_directory(kSettingsFile);  // cannot be created as a file
-    TestApp t({"", ""});
+    AppRig t({"", ""});
     StoreSettings(t.app);
     const std::vector<int> codes = t.reported();
     ASSERT_EQ(codes.size(), 2u);
@@ -177,9 +177,9 @@ TEST(Settings, FailedCreationGivesTwoReportsAndNoFile) {
 }
 
 TEST(Settings, StoreOfAValueWithoutNumberTextKeepsThePreviousFile) {
-    ScratchDir dir("settings_overflow");
+    ScratchCwd dir("settings_overflow");
     writeFile(kSettingsFile, kExample);
-    TestApp t({""});
+    AppRig t({""});
     LoadSettings(t.app);
     t.cv.SSN = std::numeric_limits<float>::infinity();
     StoreSettings(t.app);

@@ -6,13 +6,13 @@
 #include <cmath>
 
 #include "main/settings.h"
-#include "tests/main/test_app.h"
+#include "tests/support/app_rig.h"
 
 namespace mvx {
 namespace {
 
-using testing::ScratchDir;
-using testing::TestApp;
+using testing::AppRig;
+using testing::ScratchCwd;
 using testing::writeFile;
 
 const std::string kSettings =
@@ -20,10 +20,10 @@ const std::string kSettings =
     "\"C\",\"N\",\"East Coast (USA)\",39,77,\"Western Europe\",51.5,.2,\"N\",\"HFP_24HR.DAT\"\r\n";
 
 TEST(StartUp, StartValuesAfterBothFiles) {
-    ScratchDir dir("startup_values");
+    ScratchCwd dir("startup_values");
     writeFile(kSettingsFile, kSettings);
     writeFile(kDisplayTypesFile, "1,3,6,8,0,0,0,0,4\r\n");
-    TestApp t({"", ""});
+    AppRig t({"", ""});
     t.cv.FREQ[3] = 7.1f;
     t.cv.TIMES[2] = 12;
     t.cv.PASSDONE = 1;
@@ -76,10 +76,10 @@ TEST(StartUp, WelcomeAnswers) {
         {"7.9", "", 7, 145.45f, "S"}, {"12", "63.75", 12, 63.75f, "F"}, {"1", "200", 1, 200, "F"},
     };
     for (const Case& c : cases) {
-        ScratchDir dir("startup_welcome");
+        ScratchCwd dir("startup_welcome");
         writeFile(kSettingsFile, kSettings);
         writeFile(kDisplayTypesFile, "1,3,6,8,0,0,0,0,4\r\n");
-        TestApp t({c.month, c.sfn});
+        AppRig t({c.month, c.sfn});
         StartUp(t.app, false);
         EXPECT_EQ(t.cv.LASTMON, c.lastmon) << c.month;
         EXPECT_EQ(t.cv.SFN, c.sfn_after) << c.sfn;
@@ -93,7 +93,7 @@ TEST(StartUp, WelcomeAnswers) {
 }
 
 TEST(WelcomeScreen, Layout) {
-    TestApp t({"", ""});
+    AppRig t({"", ""});
     t.cv.SFN = 145.45f;
     t.cv.DATEMONTH = 3;
     WelcomeScreen(t.app);
@@ -123,8 +123,8 @@ TEST(WelcomeScreen, Layout) {
 }
 
 TEST(StartUp, MissingFilesAndReload) {
-    ScratchDir dir("startup_missing");
-    TestApp t(std::vector<std::string>(11, ""));  // ENTER for every report and prompt
+    ScratchCwd dir("startup_missing");
+    AppRig t(std::vector<std::string>(11, ""));  // ENTER for every report and prompt
     t.cv.COLORMODE = "";
     StartUp(t.app, false);
     EXPECT_EQ(t.reported(), (std::vector<int>{53, 53}));
@@ -147,12 +147,12 @@ TEST(StartUp, MissingFilesAndReload) {
 }
 
 TEST(StartUp, MonochromeKeepsTheDefaultColours) {
-    ScratchDir dir("startup_mono");
+    ScratchCwd dir("startup_mono");
     std::string mono = kSettings;
     mono.replace(0, 3, "\"n\"");
     writeFile(kSettingsFile, mono);
     writeFile(kDisplayTypesFile, "1,3,6,8,0,0,0,0,4\r\n");
-    TestApp t({"", ""});
+    AppRig t({"", ""});
     StartUp(t.app, false);
     EXPECT_EQ(t.cv.COLORMODE, "N");
     EXPECT_EQ(t.cv.COLORSET, 0);
@@ -161,11 +161,11 @@ TEST(StartUp, MonochromeKeepsTheDefaultColours) {
 }
 
 TEST(StartUp, ShortSettingsFileGoesOnToTheWelcomeScreen) {
-    ScratchDir dir("startup_short");
+    ScratchCwd dir("startup_short");
     writeFile(kSettingsFile,
               "\"Y\",\"N\",5,2,2,4,14,4,14,\"N\",\"V\",0,\"D\",0,3000,0,1.5,\"S\",100,145.45\r\n");
     writeFile(kDisplayTypesFile, "1,3,6,8,0,0,0,0,4\r\n");
-    TestApp t({"", "", ""});  // the report's ENTER, then the two welcome prompts
+    AppRig t({"", "", ""});  // the report's ENTER, then the two welcome prompts
     EXPECT_EQ(StartUp(t.app, false), Step::Location);
     EXPECT_EQ(t.reported(), std::vector<int>{62});
     EXPECT_NE(t.io.transcript().find("Solar Flux Number (SFN)= 145 from default parameter file"),
@@ -181,10 +181,10 @@ TEST(StartUp, ShortSettingsFileGoesOnToTheWelcomeScreen) {
 }
 
 TEST(StartUp, ReloadIntoMonochromeGoesBackToTheDefaultColours) {
-    ScratchDir dir("startup_reload_mono");
+    ScratchCwd dir("startup_reload_mono");
     writeFile(kSettingsFile, kSettings);
     writeFile(kDisplayTypesFile, "1,3,6,8,0,0,0,0,4\r\n");
-    TestApp t({"", "", "", ""});
+    AppRig t({"", "", "", ""});
     StartUp(t.app, false);
     EXPECT_EQ(t.con.screen().bg(), 1);  // colour set 5
 

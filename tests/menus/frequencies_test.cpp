@@ -1,4 +1,5 @@
 // The frequency step and the frequency file.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -199,22 +200,19 @@ TEST_F(FrequencyTest, SeparateValuesCanBeStored) {
 }
 
 TEST(FrequencyFileTest, StoreWritesOneLineOrAnEmptyFile) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("mvx_freq_" + std::to_string(::getpid())))
-            .string();
+    ScratchDir dir("menus_freq_store");
+    const std::string path = dir.file("HFP_FREQ.DAT");
     List<float, 9> f;
     f[1] = 1.8f;
     f[2] = 0.5f;
     f[3] = 30;
     STOREFREQ(f, 3, path);
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = readFile(path);
     EXPECT_EQ(bytes, "1.8,.5,30\r\n");
     for (float n : {0.0f, 10.0f}) {
         STOREFREQ(f, n, path);
         EXPECT_EQ(std::filesystem::file_size(path), 0u);
     }
-    std::filesystem::remove(path);
 }
 
 struct LoadCase {

@@ -156,7 +156,7 @@ TEST_F(HeightTest, HeightScreenAndGuidedSequence) {
     EXPECT_EQ(row(6), "If new height of F2 or E Layer desired enter Y/N <N>");
 
     // Guided: no screen, no question, the stored answer stays.
-    io = ScriptedIO();
+    io = PromptIO();
     cv.SETUPFLAG = "Y";
     cv.EFHTCHG = "Y";
     EXPECT_EQ(layerHeightsStep(app), Step::MinElevation);

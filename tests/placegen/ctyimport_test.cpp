@@ -2,16 +2,18 @@
 #include "placegen/ctyimport.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 
+#include "tests/support/platform_rig.h"
+
 namespace mvx {
 namespace {
+
+using testing::ScratchDir;
 
 // Three entities as the country file writes them: aliases over one or more
 // lines, an award-only entity marked "*", CR LF line ends in part.
@@ -33,33 +35,8 @@ constexpr const char* kFixtureFile =
     "\"K\",37.53,91.67,\"United States of America\",\"NA\",\"08\",\"05\"\r\n"
     "\"EOF\",\"0\",\"0\",\"END OF VEXO FILE\",\"EOF\",\"EOF\",\"EOF\"\r\n";
 
-class Folder {
-  public:
-    explicit Folder(const std::string& name)
-        : path_(std::filesystem::temp_directory_path() /
-                ("mvx_ctyimport_" + name + "_" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(file(name), std::ios::binary) << bytes;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(file(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-  private:
-    std::filesystem::path path_;
-};
-
 TEST(CtyImport, FixtureBecomesALocationFile) {
-    Folder dir("fixture");
+    ScratchDir dir("ctyimport_fixture");
     dir.write("cty.dat", kFixture);
     std::ostringstream out, err;
     EXPECT_EQ(runCtyImport({dir.file("cty.dat"), dir.file("HFP_CTY.DAT")}, out, err), 0);
@@ -112,7 +89,7 @@ TEST(CtyImport, MalformedInputNamesTheLineAndWritesNothing) {
 
     // Through the program: a message naming the file and line, a failure status,
     // and the output that was there before left alone.
-    Folder dir("malformed");
+    ScratchDir dir("ctyimport_malformed");
     dir.write("cty.dat", cases[4].text);
     dir.write("OUT.DAT", "previous file\r\n");
     std::ostringstream out, err;
@@ -126,7 +103,7 @@ TEST(CtyImport, MalformedInputNamesTheLineAndWritesNothing) {
 }
 
 TEST(CtyImport, BadArgumentsAndFiles) {
-    Folder dir("args");
+    ScratchDir dir("ctyimport_args");
     std::ostringstream out, err;
     EXPECT_EQ(runCtyImport({dir.file("cty.dat")}, out, err), 2);
     EXPECT_NE(err.str().find("usage: ctyimport INPUT.dat OUTPUT.DAT"), std::string::npos);

@@ -3,61 +3,32 @@
 #include "placegen/placegen.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "placegen/location_record.h"
 #include "platform/scripted_io.h"
+#include "tests/support/platform_rig.h"
 
 namespace mvx {
 namespace {
 
+using testing::ScratchDir;
+
 constexpr const char* kEndRecord =
     "\"EOF\",\"0\",\"0\",\"END OF VEXO FILE\",\"EOF\",\"EOF\",\"EOF\"\r\n";
-
-class Folder {
-  public:
-    explicit Folder(const std::string& name)
-        : path_(std::filesystem::temp_directory_path() /
-                ("mvx_placegen_" + name + "_" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    std::string read(const std::string& name) const {
-        std::ifstream in(file(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    int entries() const {
-        return static_cast<int>(std::distance(std::filesystem::directory_iterator(path_),
-                                              std::filesystem::directory_iterator{}));
-    }
-
-  private:
-    std::filesystem::path path_;
-};
 
 struct Dialogue {
     explicit Dialogue(std::vector<std::string> answers) : io(std::move(answers)) {
         result = runPlacegen(con);
     }
-    int count(const std::string& text) const {
-        int n = 0;
-        const std::string& t = io.transcript();
-        for (auto p = t.find(text); p != std::string::npos; p = t.find(text, p + 1)) ++n;
-        return n;
-    }
+    int count(const std::string& text) const { return testing::timesIn(io.transcript(), text); }
     ScriptedIO io;
     Console con{io};
     PlacegenResult result;
@@ -126,18 +97,27 @@ TEST(PlacegenInput, LeadingNumberOfATypedText) {
     }
 }
 
+TEST(LocationRecordLine, NumberFormsAndTextsThatCannotBreakTheFile) {
+    // A quote, a line end or the end-of-file mark inside a text would end the
+    // field, the record or the whole file for the reader.
+    const LocationEntry e{"W1", 1.23456789, -0.0, "A \"B\"\r\nC\x1a", "NA", "08", "05"};
+    EXPECT_EQ(locationRecordLine(e), "\"W1\",1.23456789,0,\"A 'B'  C \",\"NA\",\"08\",\"05\"\r\n");
+    EXPECT_EQ(locationRecordLine(e, NumberForm::Single),
+              "\"W1\",1.234568,0,\"A 'B'  C \",\"NA\",\"08\",\"05\"\r\n");
+}
+
 TEST(Placegen, EmptyFirstPrefixWritesOnlyTheEndRecord) {
-    Folder dir("empty");
+    ScratchDir dir("placegen_empty");
     Dialogue run({dir.file("HFP_CTY.DAT"), ""});
     EXPECT_EQ(run.result.status, 0);
     EXPECT_EQ(dir.read("HFP_CTY.DAT"), kEndRecord);
-    EXPECT_EQ(dir.entries(), 1);  // no temporary file left
+    EXPECT_EQ(dir.entryCount(), 1);  // no temporary file left
     EXPECT_EQ(run.io.transcript(), "ENTER NAME OF LAT/LON FILE: " + dir.file("HFP_CTY.DAT") +
                                        "\nPREFIX OR PRESS ENTER TO QUIT: \n");
 }
 
 TEST(Placegen, EntriesAreWrittenAsTyped) {
-    Folder dir("entries");
+    ScratchDir dir("placegen_entries");
     Dialogue run({dir.file("MY.DAT"),
                   // prefix, latitude, longitude, country, continent, ITU zone, CQ zone
                   "W1", "42.35", "-71.05", "\"Boston, MA\"", "na", "08", "05", "ve3", " 43.65N",
@@ -163,7 +143,7 @@ TEST(Placegen, EntriesAreWrittenAsTyped) {
 }
 
 TEST(Placegen, WrongAnswersAreAskedAgain) {
-    Folder dir("redo");
+    ScratchDir dir("placegen_redo");
     Dialogue run({dir.file("R.DAT"), "W1", "1E39", "42", "-71", "Boston, MA", "\"Boston, MA\"",
                   "NA", "\"08\" x", "08", "05", ""});
     EXPECT_EQ(run.result.status, 0);
@@ -174,7 +154,7 @@ TEST(Placegen, WrongAnswersAreAskedAgain) {
 }
 
 TEST(Placegen, FileThatCannotBeCreatedIsReportedAndTheNameAskedAgain) {
-    Folder dir("uncreatable");
+    ScratchDir dir("placegen_uncreatable");
     std::filesystem::create_directory(dir.file("folder"));
     Dialogue run({"", dir.file("folder"), dir.file("missing/X.DAT"), dir.file("OK.DAT"), ""});
     EXPECT_EQ(run.result.status, 0);
@@ -193,25 +173,25 @@ TEST(Placegen, FileThatCannotBeCreatedIsReportedAndTheNameAskedAgain) {
 }
 
 TEST(Placegen, EndOfInputStillEndsTheFileWithItsEndRecord) {
-    Folder dir("end_of_input");
+    ScratchDir dir("placegen_end_of_input");
     // One whole entry, then input ends halfway through the second.
     Dialogue run({dir.file("E.DAT"), "W1", "42.35", "71.05", "USA", "NA", "08", "05", "VE3", "43"});
     EXPECT_EQ(run.result.status, 1);
     EXPECT_EQ(dir.read("E.DAT"),
               "\"W1\",42.35,71.05,\"USA\",\"NA\",\"08\",\"05\"\r\n" + std::string(kEndRecord));
     EXPECT_NE(run.result.note.find("end of input"), std::string::npos);
-    EXPECT_EQ(dir.entries(), 1);
+    EXPECT_EQ(dir.entryCount(), 1);
 }
 
 TEST(Placegen, EndOfInputBeforeTheNameWritesNothing) {
-    Folder dir("no_name");
+    ScratchDir dir("placegen_no_name");
     Dialogue run({});
     EXPECT_EQ(run.result.status, 1);
-    EXPECT_EQ(dir.entries(), 0);
+    EXPECT_EQ(dir.entryCount(), 0);
 }
 
 TEST(Placegen, ExistingFileIsReplacedWhole) {
-    Folder dir("replace");
+    ScratchDir dir("placegen_replace");
     std::ofstream(dir.file("OLD.DAT"), std::ios::binary) << "old contents that are much longer\r\n";
     Dialogue run({dir.file("OLD.DAT"), ""});
     EXPECT_EQ(dir.read("OLD.DAT"), kEndRecord);

@@ -10,14 +10,14 @@
 #include <string>
 
 #include "platform/errors.h"
-#include "scratch_dir.h"
+#include "tests/support/platform_rig.h"
 
 namespace mvx {
 namespace {
 
-using platform_tests::bytesOf;
-using platform_tests::ScratchDir;
-using platform_tests::writeBytes;
+using testing::readFile;
+using testing::ScratchDir;
+using testing::writeFile;
 
 int codeOf(const std::function<void()>& action) {
     try {
@@ -29,21 +29,21 @@ int codeOf(const std::function<void()>& action) {
 }
 
 TEST(Files, ReplaceWritesThroughATemporaryFileAndRenames) {
-    ScratchDir dir("replace");
+    ScratchDir dir("platform_replace");
     const std::string path = dir.file("HFP_MVX.DEF");
-    writeBytes(path, "old contents\r\n");
+    writeFile(path, "old contents\r\n");
     ::chmod(path.c_str(), 0640);
     {
         ReplaceFile f;
         f.open(path);
         EXPECT_TRUE(f.isOpen());
         f.write("new ");
-        EXPECT_EQ(bytesOf(path), "old contents\r\n");  // untouched until the close
+        EXPECT_EQ(readFile(path), "old contents\r\n");  // untouched until the close
         f.write("contents\r\n");
         f.close();
         EXPECT_FALSE(f.isOpen());
     }
-    EXPECT_EQ(bytesOf(path), "new contents\r\n");
+    EXPECT_EQ(readFile(path), "new contents\r\n");
     EXPECT_EQ(dir.entryCount(), 1);
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
@@ -51,31 +51,31 @@ TEST(Files, ReplaceWritesThroughATemporaryFileAndRenames) {
 }
 
 TEST(Files, ReplaceCreatesAMissingFile) {
-    ScratchDir dir("replace_new");
+    ScratchDir dir("platform_replace_new");
     ReplaceFile f;
     f.open(dir.file("HFP_FREQ.DAT"));
     f.write("1,2\r\n");
     f.close();
-    EXPECT_EQ(bytesOf(dir.file("HFP_FREQ.DAT")), "1,2\r\n");
+    EXPECT_EQ(readFile(dir.file("HFP_FREQ.DAT")), "1,2\r\n");
 }
 
 TEST(Files, AnUnfinishedReplaceLeavesTheOldFileAndNoTemporaryFile) {
-    ScratchDir dir("replace_abandon");
+    ScratchDir dir("platform_replace_abandon");
     const std::string path = dir.file("HFP_MVX.DEF");
-    writeBytes(path, "keep me");
+    writeFile(path, "keep me");
     {
         ReplaceFile f;
         f.open(path);
         f.write("half a rec");
     }  // destroyed without close, as when the program stops mid-store
-    EXPECT_EQ(bytesOf(path), "keep me");
+    EXPECT_EQ(readFile(path), "keep me");
     EXPECT_EQ(dir.entryCount(), 1);
 }
 
 TEST(Files, AFailedWriteKeepsTheOldFileAndLaterWritesAreBadFileNumber) {
-    ScratchDir dir("replace_fail");
+    ScratchDir dir("platform_replace_fail");
     const std::string path = dir.file("HFP_MVX.DEF");
-    writeBytes(path, "keep me");
+    writeFile(path, "keep me");
     ReplaceFile f;
     // Writing to a file that was never opened (its open failed) is error 52.
     EXPECT_EQ(codeOf([&] { f.write("x"); }), err::kBadFileNameOrNumber);
@@ -83,24 +83,24 @@ TEST(Files, AFailedWriteKeepsTheOldFileAndLaterWritesAreBadFileNumber) {
     f.close();
     EXPECT_EQ(codeOf([&] { f.write("x"); }), err::kBadFileNameOrNumber);
     EXPECT_EQ(codeOf([&] { f.close(); }), 0);  // closing a closed file is harmless
-    EXPECT_EQ(bytesOf(path), "");
+    EXPECT_EQ(readFile(path), "");
 }
 
 TEST(Files, AFolderAsTargetIsRefusedAndLeftAlone) {
-    ScratchDir dir("replace_dir");
+    ScratchDir dir("platform_replace_dir");
     std::filesystem::create_directory(dir.file("sub"));
-    writeBytes(dir.file("sub/inside"), "x");
+    writeFile(dir.file("sub/inside"), "x");
     ReplaceFile f;
     EXPECT_EQ(codeOf([&] { f.open(dir.file("sub")); }), err::kPathFileAccess);
     EXPECT_FALSE(f.isOpen());
     EXPECT_EQ(codeOf([&] { f.write("rec"); }), err::kBadFileNameOrNumber);
-    EXPECT_EQ(bytesOf(dir.file("sub/inside")), "x");
+    EXPECT_EQ(readFile(dir.file("sub/inside")), "x");
     EXPECT_EQ(dir.entryCount(), 1);
 }
 
 TEST(Files, OpenFailuresCarryTheirNumbers) {
-    ScratchDir dir("open_fail");
-    writeBytes(dir.file("plain"), "x");
+    ScratchDir dir("platform_open_fail");
+    writeFile(dir.file("plain"), "x");
     ReplaceFile f;
     EXPECT_EQ(codeOf([&] { f.open(""); }), err::kBadFileName);
     EXPECT_EQ(codeOf([&] { f.open(dir.file("no-such-folder/A.DAT")); }), err::kPathNotFound);
@@ -111,8 +111,8 @@ TEST(Files, OpenFailuresCarryTheirNumbers) {
 }
 
 TEST(Files, ReadGivesTheBytesOrTheErrorNumber) {
-    ScratchDir dir("read");
-    writeBytes(dir.file("a.txt"), std::string("a\r\nb\0c", 6));
+    ScratchDir dir("platform_read");
+    writeFile(dir.file("a.txt"), std::string("a\r\nb\0c", 6));
     EXPECT_EQ(readTextFile(dir.file("a.txt")), std::string("a\r\nb\0c", 6));
     EXPECT_EQ(codeOf([&] { readTextFile(dir.file("missing.txt")); }), err::kFileNotFound);
     EXPECT_EQ(codeOf([&] { readTextFile(""); }), err::kBadFileName);
@@ -125,12 +125,12 @@ TEST(Files, ReadGivesTheBytesOrTheErrorNumber) {
 }
 
 TEST(Files, AppendCreatesAndExtends) {
-    ScratchDir dir("append");
+    ScratchDir dir("platform_append");
     const std::string path = dir.file("HFP_24HR.DAT");
     EXPECT_FALSE(fileExists(path));
     appendTextFile(path, "one\r\n");
     appendTextFile(path, "two\r\n");
-    EXPECT_EQ(bytesOf(path), "one\r\ntwo\r\n");
+    EXPECT_EQ(readFile(path), "one\r\ntwo\r\n");
     EXPECT_TRUE(fileExists(path));
     EXPECT_FALSE(fileExists(dir.path().string()));
     EXPECT_FALSE(fileExists(""));

@@ -6,32 +6,32 @@
 #include <string>
 
 #include "platform/errors.h"
-#include "scratch_dir.h"
+#include "tests/support/platform_rig.h"
 
 namespace mvx {
 namespace {
 
-using platform_tests::bytesOf;
-using platform_tests::ScratchDir;
+using testing::readFile;
+using testing::ScratchDir;
 
 TEST(Printer, EachLineIsAppendedWithCrLfAsItEnds) {
-    ScratchDir dir("prn_lines");
+    ScratchDir dir("platform_prn_lines");
     const std::string path = dir.file("HFP_PRN.TXT");
-    platform_tests::writeBytes(path, "old\r\n");
+    testing::writeFile(path, "old\r\n");
     Printer prn(path);
     prn.put("abc");
-    EXPECT_EQ(bytesOf(path), "old\r\n");  // nothing until the line ends
+    EXPECT_EQ(readFile(path), "old\r\n");  // nothing until the line ends
     prn.put("def");
     prn.endLine();
-    EXPECT_EQ(bytesOf(path), "old\r\nabcdef\r\n");
+    EXPECT_EQ(readFile(path), "old\r\nabcdef\r\n");
     prn.endLine();
     prn.line("\f");
-    EXPECT_EQ(bytesOf(path), "old\r\nabcdef\r\n\r\n\f\r\n");
+    EXPECT_EQ(readFile(path), "old\r\nabcdef\r\n\r\n\f\r\n");
     EXPECT_EQ(prn.column(), 1);
 }
 
 TEST(Printer, WrapsAt80ColumnsByEndingTheLine) {
-    ScratchDir dir("prn_wrap");
+    ScratchDir dir("platform_prn_wrap");
     const std::string path = dir.file("p.txt");
     Printer prn(path);
     prn.put(std::string(80, 'a'));
@@ -42,12 +42,12 @@ TEST(Printer, WrapsAt80ColumnsByEndingTheLine) {
     // Exactly 80 then a line end gives one line end, not an empty line.
     prn.put(std::string(80, 'c'));
     prn.endLine();
-    EXPECT_EQ(bytesOf(path),
+    EXPECT_EQ(readFile(path),
               std::string(80, 'a') + "\r\n" + "b\r\n" + std::string(80, 'c') + "\r\n");
 }
 
 TEST(Printer, ControlCharactersCountAsColumns) {
-    ScratchDir dir("prn_ctl");
+    ScratchDir dir("platform_prn_ctl");
     const std::string path = dir.file("p.txt");
     Printer prn(path);
     // CR, LF and FF separated by print-zone commas, then the line end.
@@ -58,7 +58,7 @@ TEST(Printer, ControlCharactersCountAsColumns) {
     prn.put("\f");
     prn.endLine();
     const std::string blanks(13, ' ');
-    EXPECT_EQ(bytesOf(path), std::string("\r") + blanks + "\n" + blanks + "\f\r\n");
+    EXPECT_EQ(readFile(path), std::string("\r") + blanks + "\n" + blanks + "\f\r\n");
     Printer tabbed(path);
     tabbed.put("\f");
     tabbed.tab(5);
@@ -66,7 +66,7 @@ TEST(Printer, ControlCharactersCountAsColumns) {
 }
 
 TEST(Printer, AFolderThatCannotHoldTheFileIsADeviceFault) {
-    ScratchDir dir("prn_fault");
+    ScratchDir dir("platform_prn_fault");
     Printer prn(dir.file("missing-folder/HFP_PRN.TXT"));
     prn.put("lost");
     try {

@@ -11,13 +11,13 @@
 #include <string>
 
 #include "platform/errors.h"
-#include "scratch_dir.h"
+#include "tests/support/platform_rig.h"
 
 namespace mvx {
 namespace {
 
-using platform_tests::bytesOf;
-using platform_tests::ScratchDir;
+using testing::readFile;
+using testing::ScratchDir;
 
 TEST(SystemDate, ShownAsMonthDayYear) {
     EXPECT_EQ(dateText(Date{3, 21, 1996}), "03-21-1996");
@@ -62,15 +62,15 @@ std::string writeScript(const ScratchDir& dir, const std::string& body) {
 }
 
 TEST(CommandShell, RunsTheUsersShellWithNoArgumentsAndWaitsForIt) {
-    ScratchDir dir("shell");
+    ScratchDir dir("platform_shell");
     const std::string out = dir.file("out");
     ShellVariable shell(writeScript(dir, "sleep 0.2; echo \"args=$#\" > '" + out + "'\n"));
     Shell().run();
-    EXPECT_EQ(bytesOf(out), "args=0\n");
+    EXPECT_EQ(readFile(out), "args=0\n");
 }
 
 TEST(CommandShell, TheShellStartsWithNoBlockedSignalsAndACtrlCInItDoesNotReachUs) {
-    ScratchDir dir("shell_signals");
+    ScratchDir dir("platform_shell_signals");
     const std::string out = dir.file("out");
     // The terminal code blocks these while the program runs; the shell must not inherit that.
     sigset_t block, old;
@@ -88,7 +88,7 @@ TEST(CommandShell, TheShellStartsWithNoBlockedSignalsAndACtrlCInItDoesNotReachUs
     sigpending(&pending);
     EXPECT_FALSE(sigismember(&pending, SIGINT)) << "a Ctrl-C typed in the shell stayed pending";
     sigprocmask(SIG_SETMASK, &old, nullptr);
-    std::string line = bytesOf(out);
+    std::string line = readFile(out);
     EXPECT_NE(line.find("SigBlk:"), std::string::npos) << line;
     EXPECT_EQ(line.find_first_not_of("0\n\t ", line.find(':') + 1), std::string::npos) << line;
 }
@@ -98,8 +98,8 @@ TEST(CommandShell, AShellThatCannotStartIsARunTimeError) {
         std::string shell;
         int code;
     };
-    ScratchDir dir("shell_fail");
-    platform_tests::writeBytes(dir.file("not_executable"), "#!/bin/sh\n");
+    ScratchDir dir("platform_shell_fail");
+    testing::writeFile(dir.file("not_executable"), "#!/bin/sh\n");
     ::chmod(dir.file("not_executable").c_str(), 0644);
     std::vector<Case> cases = {
         {dir.file("no-such-shell"), err::kFileNotFound},

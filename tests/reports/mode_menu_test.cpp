@@ -26,7 +26,7 @@ TEST(ModeMenu, DrawsTitleMenuAndPrompt) {
     EXPECT_EQ(rig.at(5, 10, 9), "Main Menu");
     EXPECT_EQ(rig.at(5, 45, 2), "13");
     EXPECT_EQ(rig.at(6, 1, 39), "Enter Choice  <Return=Lowest Mode>  <1>");
-    EXPECT_EQ(rig.io.promptAt.at(0), (std::pair{6, 50}));
+    EXPECT_EQ(rig.io.prompts.at(0).cursor(), (std::pair{6, 50}));
     // The empty line after the entry: the output question comes on row 8.
     EXPECT_EQ(rig.con.row(), 8);
     EXPECT_EQ(rig.con.column(), 1);
@@ -90,7 +90,7 @@ TEST(ModeMenu, FirstListAsksLengthUntilInRangeThenEveryMode) {
     EXPECT_EQ(rig.row(12), std::string(9, ' ') + "Enter Mode # for F and E  1 (#F,#E)" +
                                std::string(5, ' ') + "2.7,1.2");
     EXPECT_EQ(rig.at(13, 10, 35), "Enter Mode # for F and E  2 (#F,#E)");
-    EXPECT_EQ(rig.io.promptAt.at(6), (std::pair{13, 50}));
+    EXPECT_EQ(rig.io.prompts.at(6).cursor(), (std::pair{13, 50}));
     EXPECT_EQ(rig.con.row(), 15);  // an empty line before the output question
 }
 
@@ -146,8 +146,8 @@ TEST(ModeMenu, HopPairsAreTakenAsEnteredUnlessNotTwoNumbers) {
     EXPECT_EQ(redo, 3);
     EXPECT_EQ(first_prompts, 1);  // the prompt is not written again
     // The fresh entries start at column 1 of the line after each message.
-    EXPECT_EQ(rig.io.promptAt.at(3), (std::pair{11, 1}));
-    EXPECT_EQ(rig.io.promptAt.at(5), (std::pair{15, 1}));
+    EXPECT_EQ(rig.io.prompts.at(3).cursor(), (std::pair{11, 1}));
+    EXPECT_EQ(rig.io.prompts.at(5).cursor(), (std::pair{15, 1}));
     EXPECT_EQ(rig.at(16, 10, 35), "Enter Mode # for F and E  2 (#F,#E)");
 }
 
@@ -159,7 +159,7 @@ TEST(ModeMenu, PreviousListIsOfferedOnceSet) {
     rig.answer({"11", "y"});
     ASSERT_TRUE(MODEMENU(rig.app));
     EXPECT_EQ(rig.at(8, 1, 45), "Do you want previous Mode values: Y or N  <N>");
-    EXPECT_EQ(rig.io.promptAt.back(), (std::pair{8, 50}));
+    EXPECT_EQ(rig.io.prompts.back().cursor(), (std::pair{8, 50}));
     EXPECT_EQ(rig.cv.MODELISTLEN, 2);
     EXPECT_EQ(rig.cv.LASTMODES, 2);
     EXPECT_EQ(rig.cv.FHOPS[2], 2);
@@ -177,7 +177,7 @@ TEST(ModeMenu, MainMenuChoiceSixGoesToThePredictionStep) {
     Rig rig("mode_step");
     rig.cv.SETUPFLAG = "N";
     EXPECT_EQ(modeMenuStep(rig.app), Step::Prediction);
-    EXPECT_TRUE(rig.io.atPrompt.empty());
+    EXPECT_TRUE(rig.io.prompts.empty());
 }
 
 }  // namespace

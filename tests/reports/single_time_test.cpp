@@ -12,16 +12,8 @@ namespace mvx {
 namespace {
 
 using report_tests::Rig;
-
-// A line with each text placed at its 1-based column, blanks between.
-std::string placed(const std::vector<std::pair<int, std::string>>& items) {
-    std::string s;
-    for (const auto& [col, text] : items) {
-        s.resize(static_cast<std::size_t>(col - 1), ' ');
-        s += text;
-    }
-    return s;
-}
+using testing::placed;
+using testing::readFile;
 
 const std::string kHeadings = placed({{1, "FREQ"},
                                       {7, "HOP"},
@@ -173,14 +165,14 @@ TEST(SingleTime, FirstPageHoldsThirteenRowsLaterPagesTwentyOne) {
     rig.answer({"c", ""});
     ASSERT_TRUE(showTime(rig, 13 + 21 + 1));
 
-    ASSERT_EQ(rig.io.atPrompt.size(), 2u);
-    const auto& first = rig.io.atPrompt[0];
+    ASSERT_EQ(rig.io.prompts.size(), 2u);
+    const auto& first = rig.io.prompts[0].rows;
     EXPECT_EQ(first[7].substr(0, 5), " 1.00");   // row 8: the first row
     EXPECT_EQ(first[19].substr(0, 5), "13.00");  // row 20: the 13th
     EXPECT_EQ(first[20], placed({{25, "Time= 1230  Month= 5  <C/Q> "}}) + std::string(28, ' '));
-    EXPECT_EQ(rig.io.promptAt[0], (std::pair{21, 53}));
+    EXPECT_EQ(rig.io.prompts[0].cursor(), (std::pair{21, 53}));
 
-    const auto& second = rig.io.atPrompt[1];
+    const auto& second = rig.io.prompts[1].rows;
     EXPECT_EQ(second[0].substr(0, kHeadings.size()), kHeadings);
     EXPECT_EQ(second[1], std::string(80, ' '));
     EXPECT_EQ(second[2].substr(0, 5), "14.00");   // row 3: the 14th after a new heading
@@ -214,8 +206,8 @@ TEST(SingleTime, EndOfTimePromptAndAnswers) {
         rig.answer({answer});
         EXPECT_EQ(ENDOFTIME(rig.app), expected);
         const std::string prompt = " Time= 1230 UTC  Month= 5  (C)ontinue (Q)uit (R)edo  <C> ";
-        EXPECT_EQ(rig.io.atPrompt[0][0].substr(0, prompt.size() + 1), prompt + " ");
-        EXPECT_EQ(rig.io.promptAt[0], (std::pair{1, static_cast<int>(prompt.size()) + 1}));
+        EXPECT_EQ(rig.io.prompts[0].rows[0].substr(0, prompt.size() + 1), prompt + " ");
+        EXPECT_EQ(rig.io.prompts[0].cursor(), (std::pair{1, static_cast<int>(prompt.size()) + 1}));
     }
 }
 
@@ -231,9 +223,9 @@ TEST(SingleTime, RedoShowsTheSameTimeAgainIdentically) {
         if (ENDOFTIME(rig.app) != TimeEnd::Redo) break;
     }
     EXPECT_EQ(passes, 2);
-    ASSERT_EQ(rig.io.atPrompt.size(), 2u);
-    EXPECT_EQ(rig.io.atPrompt[0], rig.io.atPrompt[1]);
-    EXPECT_EQ(rig.io.atPrompt[0][12].substr(0, 6), " Time=");  // row 13, after 5 rows
+    ASSERT_EQ(rig.io.prompts.size(), 2u);
+    EXPECT_EQ(rig.io.prompts[0].rows, rig.io.prompts[1].rows);
+    EXPECT_EQ(rig.io.prompts[0].rows[12].substr(0, 6), " Time=");  // row 13, after 5 rows
 }
 
 TEST(SingleTime, OutputQuestion) {
@@ -247,7 +239,7 @@ TEST(SingleTime, OutputQuestion) {
         EXPECT_TRUE(ASKOUTPUT(rig.app));
         EXPECT_EQ(rig.cv.DISPANS, dispans);
         EXPECT_EQ(rig.at(8, 1, 55), "Display <Y> or Print <P> or Quit <Q>  <Default=Display>");
-        EXPECT_EQ(rig.io.promptAt[0], (std::pair{8, 57}));
+        EXPECT_EQ(rig.io.prompts[0].cursor(), (std::pair{8, 57}));
         EXPECT_EQ(rig.con.row(), 10);
     }
     Rig rig("askq");
@@ -261,7 +253,7 @@ TEST(SingleTime, OutputQuestion) {
     EXPECT_TRUE(ASKOUTPUT(redo.app));
     EXPECT_EQ(redo.cv.DISPANS, "P");
     EXPECT_EQ(redo.row(2), "Redo from start");
-    EXPECT_EQ(redo.io.promptAt.at(1), (std::pair{3, 1}));
+    EXPECT_EQ(redo.io.prompts.at(1).cursor(), (std::pair{3, 1}));
 }
 
 const std::string kPageBreak = "\r" + std::string(13, ' ') + "\n" + std::string(13, ' ') + "\f\r\n";
@@ -288,12 +280,12 @@ TEST(SingleTime, PrinterHeaderRowsAndPageBreakAfterFiftySixLines) {
         "T= 1230 UT  Mon= 5  FB SBRNG= 49 / 289  Dist(km)= 5800  Mode= 3  HE(km)= 110 \r\n"
         "BW(Hz)=  2700  SNR Req=  10  TX PWR(KW)=  1.5 MinEle= 3  Date: 03-21-1996\r\n" +
         kHeadings + "\r\n\r\n" + rows48 + kPageBreak + rows12;
-    EXPECT_EQ(report_tests::fileBytes(rig.prn.path()), expected);
+    EXPECT_EQ(readFile(rig.prn.path()), expected);
 
     // A new time's header restarts the count at 8, without a form feed.
     PRINTHEADER(rig.app);
     for (int i = 1; i <= 48; ++i) PRINTROW(rig.app, sampleRow(14.2f, 1));
-    const std::string all = report_tests::fileBytes(rig.prn.path());
+    const std::string all = readFile(rig.prn.path());
     EXPECT_EQ(all.substr(all.size() - kPageBreak.size()), kPageBreak);
     EXPECT_EQ(rig.cv.PRINTLINES, 0);
 }
@@ -307,7 +299,7 @@ TEST(SingleTime, APrinterFailureShowsTheReportAndTheRunGoesOn) {
     PRINTHEADER(app);
     PRINTROW(app, sampleRow(7.0f, 1));
     EXPECT_TRUE(rig.io.remaining() == 0);  // each failure waited for ENTER
-    EXPECT_EQ(rig.io.atPrompt.size(), 2u);
+    EXPECT_EQ(rig.io.prompts.size(), 2u);
     EXPECT_EQ(rig.cv.PRINTLINES, 9);   // the run goes on after the failed line
     SHOWROW(app, sampleRow(7.0f, 1));  // the console goes on
 }
@@ -324,10 +316,10 @@ TEST(SingleTime, FailedLinesStillCountTowardsThePage) {
     // The printer is back: the next line is the 56th of the page.
     PRINTROW(rig.app, sampleRow(7.0f, 1));
     EXPECT_EQ(rig.cv.PRINTLINES, 0);
-    const std::string bytes = report_tests::fileBytes(rig.prn.path());
+    const std::string bytes = readFile(rig.prn.path());
     ASSERT_GE(bytes.size(), kPageBreak.size());
     EXPECT_EQ(bytes.substr(bytes.size() - kPageBreak.size()), kPageBreak);
-    EXPECT_EQ(rig.io.atPrompt.size(), 1u);
+    EXPECT_EQ(rig.io.prompts.size(), 1u);
 }
 
 }  // namespace

@@ -12,15 +12,8 @@ namespace mvx {
 namespace {
 
 using report_tests::Rig;
-
-std::string placed(const std::vector<std::pair<int, std::string>>& items) {
-    std::string s;
-    for (const auto& [col, text] : items) {
-        s.resize(static_cast<std::size_t>(col - 1), ' ');
-        s += text;
-    }
-    return s;
-}
+using testing::placed;
+using testing::readFile;
 
 void setTable(CurrentVariables& cv, const std::vector<float>& freqs) {
     cv.NFREQ = static_cast<float>(freqs.size());
@@ -124,7 +117,7 @@ TEST(Summary, FileOfOneTableByteForByte) {
     };
     std::string expected;
     for (const std::string& l : lines) expected += l + "\r\n";
-    const std::string table = report_tests::fileBytes(rig.cv.SUMFILE);
+    const std::string table = readFile(rig.cv.SUMFILE);
     EXPECT_EQ(table, expected);
 
     // The single-time form with the 24-hour file on appends lines from the table
@@ -133,11 +126,11 @@ TEST(Summary, FileOfOneTableByteForByte) {
     SUMFILEROW(rig.app, 1);
     const std::string stale =
         placed({{1, " 0 "}, {6, "10.3"}, {14, " 7 "}, {20, " 100 "}, {70, "=========="}}) + "\r\n";
-    EXPECT_EQ(report_tests::fileBytes(rig.cv.SUMFILE), expected + stale);
+    EXPECT_EQ(readFile(rig.cv.SUMFILE), expected + stale);
 
     // Tables only ever follow one another.
     buildTable(rig, true);
-    EXPECT_EQ(report_tests::fileBytes(rig.cv.SUMFILE), expected + stale + expected);
+    EXPECT_EQ(readFile(rig.cv.SUMFILE), expected + stale + expected);
 }
 
 TEST(Summary, TextTypesInTheFile) {
@@ -149,7 +142,7 @@ TEST(Summary, TextTypesInTheFile) {
     SUMCELL(rig.app, 3, 2, cell(0, 11));
     SUMFILEROW(rig.app, 3);
     EXPECT_EQ(
-        report_tests::fileBytes(rig.cv.SUMFILE),
+        readFile(rig.cv.SUMFILE),
         placed(
             {{1, "UTC"}, {5, "MUFo"}, {10, "MHz"}, {14, " 7.0"}, {20, "14.2"}, {71, "S Mtr+dB"}}) +
             "\r\n" + placed({{1, " 2 "}, {6, "11.0"}, {20, "9+12"}, {70, " (USA)->"}}) + "\r\n");
@@ -188,8 +181,8 @@ TEST(Summary, ScreenTitleHoursAndPanel) {
     EXPECT_EQ(rig.cv.SUMANSWER, "C");
     EXPECT_EQ(rig.cv.SUMTITLE, "S/N(dB)");
 
-    ASSERT_EQ(rig.io.atPrompt.size(), 1u);
-    const auto& s = rig.io.atPrompt[0];
+    ASSERT_EQ(rig.io.prompts.size(), 1u);
+    const auto& s = rig.io.prompts[0].rows;
     const auto at = [&](int r, int c, int n) {
         return s[static_cast<std::size_t>(r - 1)].substr(static_cast<std::size_t>(c - 1),
                                                          static_cast<std::size_t>(n));
@@ -235,7 +228,7 @@ TEST(Summary, ScreenTitleHoursAndPanel) {
             << "panel row " << it + 1;
     }
     EXPECT_EQ(at(25, 71, 6), "<C/Q> ");
-    EXPECT_EQ(rig.io.promptAt[0], (std::pair{25, 77}));
+    EXPECT_EQ(rig.io.prompts[0].cursor(), (std::pair{25, 77}));
 
     rig.answer({"q"});
     EXPECT_FALSE(SUMPANEL(rig.app));
@@ -278,13 +271,13 @@ TEST(Summary, LongNamesAreCutAtTheScreenEdgeNotWrappedOntoTheTable) {
     SUMFILEROW(rig.app, 3);
     rig.answer({""});
     SUMPANEL(rig.app);
-    const auto& s = rig.io.atPrompt[0];
+    const auto& s = rig.io.prompts[0].rows;
     EXPECT_EQ(s[3].substr(69), "KLMNOPQRSTU");
     EXPECT_EQ(s[4].substr(0, 9), " 3    9.0");
     EXPECT_EQ(s[12].substr(68), " 2F 12.34 de");
     EXPECT_EQ(s[13].substr(0, 9), " 12   9.0");
     // The file never wraps: its line carries the whole text.
-    const std::string file = report_tests::fileBytes(rig.cv.SUMFILE);
+    const std::string file = readFile(rig.cv.SUMFILE);
     EXPECT_NE(file.find(placed({{70, "KLMNOPQRSTUVWXYZ12->"}}) + "\r\n"), std::string::npos);
 }
 
