@@ -826,7 +826,7 @@ TEST(PredictionStep, FirstSummaryEntryOnlyLandsInTheMainMenu) {
     rig.cv.SUMMARYSEEN = 0;
     EXPECT_EQ(predictionStep(rig.app), Step::MainMenu);
     EXPECT_EQ(rig.cv.SUMMARYSEEN, 1);
-    EXPECT_TRUE(rig.io.atPrompt.empty());
+    EXPECT_TRUE(rig.io.prompts.empty());
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(rig.row(r), "") << r;
 }
 
@@ -852,7 +852,7 @@ TEST(PredictionStep, ASingleTimeRunShowsItsRowsAndEndsAtTheMainMenu) {
     EXPECT_EQ(rig.cv.LASTMON, 6);
     EXPECT_EQ(rig.io.remaining(), 0u);
     // The end-of-time prompt stood under one row of 14 MHz.
-    const auto& last = rig.io.atPrompt.back();
+    const auto& last = rig.io.prompts.back().rows;
     bool row_seen = false;
     for (const std::string& line : last) row_seen = row_seen || line.rfind("14.00", 0) == 0;
     EXPECT_TRUE(row_seen);

@@ -119,14 +119,11 @@ class PromptIO : public ScriptedIO {
         std::pair<int, int> cursor() const { return {row, col}; }
     };
     std::vector<Prompt> prompts;
-    // The rows alone, under the name the engine tests still read them by.
-    std::vector<ScreenRows> atPrompt;
 
     using ScriptedIO::ScriptedIO;
 
     std::optional<std::string> readLine(Screen& screen) override {
         prompts.push_back({screen, screenRows(screen), screen.row(), screen.column()});
-        atPrompt.push_back(prompts.back().rows);
         return ScriptedIO::readLine(screen);
     }
 };
