@@ -12,7 +12,7 @@ namespace mvx {
 // A fixed-size list indexed from 1; an index outside 1..N is error 9.
 template <typename T, int N>
 class List {
-public:
+  public:
     T& operator[](int i) {
         check(i);
         return v_[static_cast<std::size_t>(i - 1)];
@@ -25,7 +25,7 @@ public:
     void clear() { v_.fill(T{}); }
     bool operator==(const List&) const = default;
 
-private:
+  private:
     static void check(int i) {
         if (i < 1 || i > N) throw RuntimeError(err::kSubscriptOutOfRange);
     }
@@ -109,7 +109,7 @@ struct CurrentVariables {
     // ---- Solar index, layer heights, elevation ----
     float HF2 = 0, HE = 0, HF2NOM = 0;
     float MINFHOP = 0, FHOPANG = 0, FHOPANGEXACT = 0, MINELE2 = 0;
-    float ELEVENTRY = 0;  // entry field of the elevation step, seeded from MINELE
+    float ELEVENTRY = 0;         // entry field of the elevation step, seeded from MINELE
     float PDISP = 0, FDISP = 0;  // unabsorbed power density / field strength, lowest F mode
 
     // ---- Station ----

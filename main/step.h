@@ -9,12 +9,12 @@ enum class Step {
     MainMenu,
     Exit,
     // guided sequence
-    Location,         // location step (path question only when asking)
-    LocationSummary,  // choice 1: summary, then the location step
-    Swap,             // choice 9
-    StationVars,      // choice 5 entry
-    NoiseAndAntennas, // guided-sequence entry of the station variables
-    PowerOnly,        // choice 7
+    Location,          // location step (path question only when asking)
+    LocationSummary,   // choice 1: summary, then the location step
+    Swap,              // choice 9
+    StationVars,       // choice 5 entry
+    NoiseAndAntennas,  // guided-sequence entry of the station variables
+    PowerOnly,         // choice 7
     SolarIndex,
     LayerHeights,
     MinElevation,

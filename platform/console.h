@@ -12,7 +12,7 @@
 namespace mvx {
 
 class ConsoleIO {
-public:
+  public:
     virtual ~ConsoleIO() = default;
     // Reads one entry, echoing it into the screen at the cursor; ENTER moves the
     // cursor to column 1 of the next row. nullopt when input has ended.
@@ -30,7 +30,7 @@ public:
 };
 
 class Console : public Output {
-public:
+  public:
     explicit Console(ConsoleIO& io) : io_(io) {}
 
     void put(std::string_view text) override;
@@ -52,7 +52,7 @@ public:
     const Screen& screen() const { return screen_; }
     ConsoleIO& io() { return io_; }
 
-private:
+  private:
     ConsoleIO& io_;
     Screen screen_;
 };

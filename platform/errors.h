@@ -32,12 +32,14 @@ inline constexpr int kPathNotFound = 76;
 }  // namespace err
 
 class RuntimeError : public std::exception {
-public:
+  public:
     explicit RuntimeError(int code) : code_(code) {}
     // A device error also names the device and its status value, which the
     // report shows until the next device error.
     RuntimeError(int code, int device_value, std::string device_name)
-        : code_(code), device_(true), device_value_(device_value),
+        : code_(code),
+          device_(true),
+          device_value_(device_value),
           device_name_(std::move(device_name)) {}
 
     int code() const { return code_; }
@@ -46,7 +48,7 @@ public:
     const std::string& deviceName() const { return device_name_; }
     const char* what() const noexcept override { return "run-time error"; }
 
-private:
+  private:
     int code_;
     bool device_ = false;
     int device_value_ = 0;
@@ -55,19 +57,19 @@ private:
 
 // Standard input ended (closed, or Ctrl-D on an empty entry): the program stops.
 class EndOfInput : public std::exception {
-public:
+  public:
     const char* what() const noexcept override { return "end of input"; }
 };
 
 // The user interrupted the program (Ctrl-C) or a signal asked it to stop:
 // unwind to main, restore the terminal, and end with status().
 class Interrupted : public std::exception {
-public:
+  public:
     explicit Interrupted(int status) : status_(status) {}
     int status() const { return status_; }
     const char* what() const noexcept override { return "interrupted"; }
 
-private:
+  private:
     int status_;
 };
 

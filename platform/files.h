@@ -12,7 +12,7 @@ std::string readTextFile(const std::string& path);
 // Creates or replaces a file through a temporary file and a rename, so a
 // failed store never destroys the previous file.
 class ReplaceFile {
-public:
+  public:
     ReplaceFile() = default;
     ReplaceFile(const ReplaceFile&) = delete;
     ReplaceFile& operator=(const ReplaceFile&) = delete;
@@ -26,7 +26,7 @@ public:
     // Flushes and renames over the target; throws on failure, target untouched.
     void close();
 
-private:
+  private:
     void discard();
 
     int fd_ = -1;

@@ -9,7 +9,7 @@ inline constexpr int kLineWidth = 80;
 inline constexpr int kZoneWidth = 14;
 
 class Output {
-public:
+  public:
     virtual ~Output() = default;
     // Writes text at the print position; past column 80 it continues on the next line.
     virtual void put(std::string_view text) = 0;

@@ -11,7 +11,7 @@ namespace mvx {
 inline constexpr const char* kPrinterFile = "HFP_PRN.TXT";
 
 class Printer : public Output {
-public:
+  public:
     explicit Printer(std::string path = kPrinterFile) : path_(std::move(path)) {}
 
     // Every byte counts as one column, control characters included; at column
@@ -23,7 +23,7 @@ public:
 
     const std::string& path() const { return path_; }
 
-private:
+  private:
     void flushLine(bool with_crlf);
 
     std::string path_;

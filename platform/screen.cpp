@@ -4,13 +4,15 @@
 
 namespace mvx {
 
-Screen::Screen() { clear(); }
+Screen::Screen() {
+    clear();
+}
 
 void Screen::put(std::string_view text) {
     for (char ch : text) {
         if (col_ > kCols) advanceRow();
-        cells_[row_ - 1][col_ - 1] = Cell{ch, static_cast<std::uint8_t>(fg_),
-                                          static_cast<std::uint8_t>(bg_)};
+        cells_[row_ - 1][col_ - 1] =
+            Cell{ch, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
         ++col_;
     }
     ++version_;

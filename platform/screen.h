@@ -21,7 +21,7 @@ struct Cell {
 };
 
 class Screen : public Output {
-public:
+  public:
     Screen();
 
     void put(std::string_view text) override;
@@ -45,7 +45,7 @@ public:
     // Bumped on every change, so a renderer can tell whether to redraw.
     std::uint64_t version() const { return version_; }
 
-private:
+  private:
     void scrollUp();
     void advanceRow();
 

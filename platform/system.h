@@ -15,14 +15,14 @@ struct Date {
 std::string dateText(const Date& d);
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // The local date.
     virtual Date today() const;
 };
 
 class Shell {
-public:
+  public:
     virtual ~Shell() = default;
     // Runs $SHELL (or /bin/sh) interactively and waits for it; throws RuntimeError
     // when it cannot be started.

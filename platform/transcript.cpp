@@ -19,7 +19,8 @@ void Transcript::newLine() {
 }
 
 void Transcript::padTo(int col) {
-    if (static_cast<int>(line_.size()) < col - 1) line_.resize(static_cast<std::size_t>(col - 1), ' ');
+    if (static_cast<int>(line_.size()) < col - 1)
+        line_.resize(static_cast<std::size_t>(col - 1), ' ');
     col_ = col;
 }
 

@@ -39,9 +39,9 @@ class Transcript {
     void padTo(int col);
     void writeChar(char ch);
 
-    std::string text_;         // finished text, and the handed-out part of the open line
-    std::string line_;         // the open line
-    std::size_t line_out_ = 0; // characters of the open line already handed out
+    std::string text_;          // finished text, and the handed-out part of the open line
+    std::string line_;          // the open line
+    std::size_t line_out_ = 0;  // characters of the open line already handed out
     std::size_t taken_ = 0;
     int col_ = 1;  // transcript column, 1-based
 };
