@@ -507,10 +507,12 @@ TEST(HfpMvxE2E, TheTwentyFourHourSummaryShowsFourTablesLikeThePlainTranscript) {
     std::vector<Table> shown;
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(titles[k]);
-        WAIT_AT(t, 25, 71, "<C/Q> ", Cursor(25, 77), rows);
+        // The panel's screen count tells this table from the one before it, whose
+        // prompt stands at the same place until the ENTER is taken.
+        WAIT_AT(t, 24, 70, "Screen " + std::to_string(k + 1) + "/4", Cursor(25, 77), rows);
+        ASSERT_EQ(at(rows, 25, 71, 6), "<C/Q> ") << dump(t);
         // The panel is drawn after the 24 hours, the title before them: both stand.
         ASSERT_EQ(from(rows, 1, 71), titles[k]) << dump(t);
-        ASSERT_EQ(from(rows, 24, 70), "Screen " + std::to_string(k + 1) + "/4") << dump(t);
 
         // Title row.
         std::string head = "UTC MUFo MHz ";
