@@ -10,10 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -24,26 +22,13 @@
 #include <utility>
 #include <vector>
 
+#include "hfp_mvx_screen.h"
 #include "tmux_session.h"
 
 namespace mvx::e2e {
 namespace {
 
-const std::string kHfpMvx = MVX_HFP_MVX;
-const std::string kDataDir = MVX_DATA_DIR;
-
-#define REQUIRE_TMUX()                                                    \
-    do {                                                                  \
-        if (!TmuxSession::available()) GTEST_SKIP() << "tmux is missing"; \
-    } while (0)
-
-using Rows = std::vector<std::string>;
-using Cursor = std::pair<int, int>;
-
-std::string readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using namespace screen;
 
 const std::string& deliveredSettings() {
     static const std::string s = readWhole(kDataDir + "/HFP_MVX.DEF");
@@ -80,50 +65,6 @@ TmuxSession::Options seeded(const std::string& settings = deliveredSettings()) {
     return o;
 }
 
-int thisMonth() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local.tm_mon + 1;
-}
-
-std::string rtrim(std::string s) {
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
-
-std::string pad(std::string s, std::size_t n) {
-    if (s.size() < n) s.append(n - s.size(), ' ');
-    return s;
-}
-
-Rows splitRows(const std::string& pane) {
-    Rows out;
-    std::size_t start = 0;
-    while (start < pane.size()) {
-        std::size_t end = pane.find('\n', start);
-        if (end == std::string::npos) end = pane.size();
-        out.push_back(rtrim(pane.substr(start, end - start)));
-        start = end + 1;
-    }
-    while (out.size() < 25) out.emplace_back();
-    return out;
-}
-
-// n characters of row r from column c (both 1-based), blank-padded.
-std::string at(const Rows& rows, int r, int c, std::size_t n) {
-    if (r < 1 || r > static_cast<int>(rows.size())) return std::string(n, ' ');
-    const std::string& line = rows[r - 1];
-    std::string s = static_cast<std::size_t>(c - 1) < line.size() ? line.substr(c - 1, n) : "";
-    return pad(s, n);
-}
-
-// Row r from column c to its end.
-std::string from(const Rows& rows, int r, int c) {
-    const std::string& line = rows[r - 1];
-    return static_cast<std::size_t>(c - 1) < line.size() ? line.substr(c - 1) : "";
-}
-
 // A value in the number text form: a blank or a minus sign, then the number
 // with no blank inside ("1.335438E-02" included); nothing when it is not one.
 std::optional<double> numberText(const std::string& field) {
@@ -136,33 +77,6 @@ std::optional<double> numberText(const std::string& field) {
     return v;
 }
 
-std::string dump(const TmuxSession& t) {
-    Cursor c = t.cursor();
-    return "pane (cursor " + std::to_string(c.first) + "," + std::to_string(c.second) + "):\n" +
-           t.capture();
-}
-
-// Waits until the program shows `text` at row r, column c and waits for an
-// answer with the cursor at `cur`; the pane it then shows goes to `rows`.
-bool waitAt(const TmuxSession& t, int r, int c, const std::string& text, Cursor cur, Rows& rows) {
-    return t.waitUntil([&](const std::string& pane) {
-        rows = splitRows(pane);
-        return at(rows, r, c, text.size()) == text && t.cursor() == cur;
-    });
-}
-
-void answer(TmuxSession& t, const std::string& text) {
-    if (!text.empty()) t.type(text);
-    t.key("Enter");
-}
-
-#define WAIT_AT(t, r, c, text, cur, rows)                                    \
-    ASSERT_TRUE(waitAt(t, r, c, text, cur, rows))                            \
-        << "waiting for [" << (text) << "] at " << (r) << "," << (c) << "\n" \
-        << dump(t)
-
-const std::string kMainPrompt = "Enter Choice: <Default=Pick Time/Display: Type 0 or ENTER> ";
-const Cursor kMainCursor{25, 10 + static_cast<int>(kMainPrompt.size())};
 #define WAIT_MAIN_MENU(t, rows) WAIT_AT(t, 25, 10, kMainPrompt, kMainCursor, rows)
 
 // A main-menu choice, sent only once its echo shows: a choice that ends in the
@@ -177,64 +91,11 @@ bool choose(TmuxSession& t, const std::string& choice) {
 #define CHOOSE(t, choice) \
     ASSERT_TRUE(choose(t, choice)) << "no echo of " << (choice) << "\n" << dump(t)
 
-// ---------------------------------------------------------------------------
-// The current-variables panel: columns 1 to 34 of rows 4 to 23, "|" at 35.
-
-using Panel = std::map<int, std::string>;
-
-Panel deliveredPanel() {
-    const std::string m = std::to_string(thisMonth());
-    return {
-        {4, "       {CURRENT VARIABLES}"},
-        {5, "Tx Location:  East Coast (USA)"},
-        {6, "   Lat= 39    Lon=  77  deg"},
-        {7, "   Tx Location Noise: RES"},
-        {8, "Rx Location:  Western Europe"},
-        {9, "   Lat= 51.5    Lon= .2  deg"},
-        {10, "   Rx Location Noise: RES"},
-        {11, "Tx-->Rx Bearing= 49 deg  Path= S"},
-        {12, "Distance=  3653 mi      5879 km"},
-        {13, "   Tx Power= .1 kw"},
-        {14, "   Rx Bandwidth= 3000  Hz"},
-        {15, "   Rx min. S/N Ratio= 0  dB"},
-        {16, "   Tx Ant: (D)ipole"},
-        {17, "   Rx Ant: (D)ipole"},
-        {18, "Sunspot Num= 100 Solar Flux= 145"},
-        {19, "Layer Ht HF2= 325 km   HE= 115 km"},
-        {20, "Min Elev Ang= 3   E/F Ht Change= N"},
-        {21, "Min F Hops= 2F   F Hop Ang= 6 deg"},
-        {22, "24 Hr Summary Types=  4 (8 max.)"},
-        {23, "Last Selected Mon= " + m + " Next Mon= " + m},
-    };
-}
-
-void expectPanel(const Rows& rows, const Panel& panel) {
-    for (const auto& [r, text] : panel)
-        EXPECT_EQ(at(rows, r, 1, 35), pad(text, 34) + "|") << "panel row " << r;
-}
-
 // The panel rows exactly as shown, "|" included.
 std::vector<std::string> panelRows(const Rows& rows) {
     std::vector<std::string> out;
     for (int r = 4; r <= 23; ++r) out.push_back(at(rows, r, 1, 35));
     return out;
-}
-
-// Welcome screen with ENTER twice, both location menus with ENTER (presets 4
-// and 14), then the main menu.
-void startToMainMenu(TmuxSession& t, Rows& rows) {
-    WAIT_AT(t, 20, 8,
-            "Hit <ENTER> key to continue or a number 1-12 to select a new month: ", Cursor(20, 76),
-            rows);
-    answer(t, "");
-    WAIT_AT(t, 24, 14, "Input a SFN (equal to or greater than 63.75)   <ENTER> ", Cursor(24, 69),
-            rows);
-    answer(t, "");
-    WAIT_AT(t, 20, 18, "Enter Transmitter Selection 1-21  < 4 >", Cursor(20, 58), rows);
-    answer(t, "");
-    WAIT_AT(t, 20, 18, "Enter Receiver Selection 1-21  < 14 >", Cursor(20, 58), rows);
-    answer(t, "");
-    WAIT_MAIN_MENU(t, rows);
 }
 
 // ---------------------------------------------------------------------------
@@ -677,13 +538,7 @@ TEST(HfpMvxToolsE2E, ChoiceSixteenPrintsTheDistanceBearingTableOfTheDeliveredFil
     ASSERT_TRUE(prn);
     ASSERT_GE(prn->size(), 2u);
     EXPECT_EQ(prn->substr(prn->size() - 2), "\r\n");
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < prn->size();) {
-        std::size_t end = prn->find("\r\n", start);
-        if (end == std::string::npos) end = prn->size();
-        lines.push_back(prn->substr(start, end - start));
-        start = end + 2;
-    }
+    const std::vector<std::string> lines = printerLines(*prn);
 
     const std::string header =
         "   SKIPCAST DIST/BRNG TABLE FROM: East Coast (USA)  LAT:  39   LON:  77 ";
