@@ -16,9 +16,9 @@
 #include "model/hops.h"
 #include "model/ionosphere.h"
 #include "report_test_support.h"
-#include "tests/support/prediction_path.h"
 #include "reports/row_figures.h"
 #include "reports/steps.h"
+#include "tests/support/prediction_path.h"
 
 namespace mvx {
 namespace {
