@@ -14,7 +14,7 @@ build:
 run: build
 	@mkdir -p run
 	@for f in data/*; do b=$$(basename $$f); [ -e run/$$b ] || cp $$f run/$$b; done
-	cd run && ../$(BUILD)/main/hfp_mvx
+	cd run && ../$(BUILD)/app/hfp_mvx
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

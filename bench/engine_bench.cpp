@@ -3,7 +3,7 @@
 // bands on the East Coast (USA) to Western Europe path.
 #include <benchmark/benchmark.h>
 
-#include "reports/engine.h"
+#include "engine/engine.h"
 #include "tests/support/prediction_path.h"
 
 namespace mvx {

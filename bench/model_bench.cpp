@@ -5,7 +5,7 @@
 #include <array>
 #include <cstddef>
 
-#include "geometry/math/numeric.h"
+#include "geometry/numeric.h"
 #include "model/hops.h"
 #include "model/ionosphere.h"
 

@@ -1,6 +1,6 @@
 #include "geometry/presets.h"
 
-#include "platform/errors.h"
+#include "base/run_error.h"
 
 namespace mvx {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "main/input.h"
-#include "main/numtext.h"
+#include "text/input.h"
+#include "text/numtext.h"
 #include "platform/console.h"
 
 namespace mvx::menus {

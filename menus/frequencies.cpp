@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "main/error_report.h"
-#include "main/input.h"
-#include "main/numtext.h"
+#include "core/error_report.h"
+#include "text/input.h"
+#include "text/numtext.h"
 #include "menus/answers.h"
 #include "menus/steps.h"
 #include "menus/storage.h"

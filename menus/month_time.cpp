@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "geometry/math/numeric.h"
-#include "main/input.h"
-#include "main/numtext.h"
+#include "geometry/numeric.h"
+#include "text/input.h"
+#include "text/numtext.h"
 #include "menus/answers.h"
 #include "menus/steps.h"
 

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <limits>
 
-#include "geometry/path_ask.h"
-#include "main/input.h"
-#include "main/numtext.h"
+#include "menus/path_ask.h"
+#include "text/input.h"
+#include "text/numtext.h"
 #include "menus/answers.h"
 #include "menus/solar.h"
 #include "menus/steps.h"
 #include "model/field_strength.h"
-#include "model/screens/antenna_screens.h"
+#include "menus/antenna_screens.h"
 
 namespace mvx {
 

@@ -1,7 +1,7 @@
 // STORAGE: the frequency file.
 #include "menus/storage.h"
 
-#include "main/record_io.h"
+#include "text/record_io.h"
 #include "platform/files.h"
 
 namespace mvx {

@@ -3,7 +3,7 @@
 // comma-separated frequencies (MHz) ended by CR LF.
 #include <string>
 
-#include "main/current_variables.h"
+#include "core/current_variables.h"
 
 namespace mvx {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "geometry/math/numeric.h"
+#include "geometry/numeric.h"
 
 namespace mvx {
 

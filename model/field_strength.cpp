@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "geometry/math/numeric.h"
-#include "main/numtext.h"
+#include "geometry/numeric.h"
+#include "base/rounding.h"
 #include "model/hops.h"
-#include "platform/errors.h"
+#include "base/run_error.h"
 
 namespace mvx {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/math/numeric.h"
+#include "geometry/numeric.h"
 
 // Named working values are single precision, as the record's numbers are; the
 // expressions between them run in double. Decimal literals carry the f suffix

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "geometry/math/numeric.h"
-#include "platform/errors.h"
+#include "geometry/numeric.h"
+#include "base/run_error.h"
 
 namespace mvx {
 

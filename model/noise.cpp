@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "main/numtext.h"
+#include "base/rounding.h"
 
 namespace mvx {
 

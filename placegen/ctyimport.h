@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "placegen/location_record.h"
+#include "text/location_record.h"
 
 namespace mvx {
 

@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "main/input.h"
-#include "placegen/location_record.h"
+#include "text/input.h"
+#include "text/location_record.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "main/input.h"
-#include "main/numtext.h"
+#include "text/input.h"
+#include "text/numtext.h"
 #include "reports/steps.h"
 
 namespace mvx {

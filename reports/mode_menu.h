@@ -1,7 +1,7 @@
 #pragma once
 // The prediction type asked before every single-time prediction: how many
 // modes to find per frequency, a list of F and E hop combinations, or one E hop.
-#include "main/app.h"
+#include "core/app.h"
 
 namespace mvx {
 
@@ -10,10 +10,5 @@ namespace mvx {
 // false on choice 13 (back to the main menu), true to go on with the output
 // question.
 bool MODEMENU(App& app);
-
-// Most F or E hops a listed combination may have for the engine to try it; the
-// menu takes any count, the engine skips a larger one (the path walk would take
-// practically forever) as a mode that does not propagate.
-inline constexpr int kMaxListedHops = 99;
 
 }  // namespace mvx

@@ -1,8 +1,8 @@
 #pragma once
 // The row sink the prediction step runs the engine into: the single-time
 // pages and printout and the 24-hour tables with their file.
-#include "main/app.h"
-#include "reports/row_sink.h"
+#include "core/app.h"
+#include "engine/row_sink.h"
 #include "reports/single_time.h"
 #include "reports/summary.h"
 

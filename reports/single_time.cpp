@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "main/error_report.h"
-#include "main/input.h"
-#include "main/numtext.h"
+#include "core/error_report.h"
+#include "text/input.h"
+#include "text/numtext.h"
 
 namespace mvx {
 namespace {

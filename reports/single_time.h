@@ -2,10 +2,10 @@
 // The single-time form of the results: the output question, the results
 // header of every time, one line per propagating mode, the page prompts and
 // the prompt that ends a time, on the console and on the printer.
-#include "main/app.h"
+#include "core/app.h"
 #include "platform/output.h"
-#include "reports/prediction_row.h"
-#include "reports/row_sink.h"
+#include "engine/prediction_row.h"
+#include "engine/row_sink.h"
 
 namespace mvx {
 

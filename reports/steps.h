@@ -1,7 +1,7 @@
 #pragma once
 // Entry points of the prediction subsystem.
-#include "main/app.h"
-#include "main/step.h"
+#include "core/app.h"
+#include "core/step.h"
 
 namespace mvx {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "main/error_report.h"
-#include "main/input.h"
-#include "main/numtext.h"
+#include "core/error_report.h"
+#include "text/input.h"
+#include "text/numtext.h"
 #include "platform/files.h"
 
 namespace mvx {

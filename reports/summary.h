@@ -4,8 +4,8 @@
 // every table is appended to.
 #include <string>
 
-#include "main/app.h"
-#include "reports/prediction_row.h"
+#include "core/app.h"
+#include "engine/prediction_row.h"
 
 namespace mvx {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "main/numtext.h"
+#include "text/numtext.h"
 #include "menus/storage.h"
 #include "tests/menus/menus_rig.h"
 

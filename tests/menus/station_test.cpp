@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "main/numtext.h"
+#include "text/numtext.h"
 #include "tests/menus/menus_rig.h"
 
 namespace mvx::testing {

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "geometry/math/numeric.h"
+#include "geometry/numeric.h"
 #include "model/hops.h"
 #include "platform/errors.h"
 

@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "geometry/math/numeric.h"
+#include "geometry/numeric.h"
 
 namespace mvx {
 namespace {

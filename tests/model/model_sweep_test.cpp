@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/math/numeric.h"
+#include "geometry/numeric.h"
 #include "model/antenna.h"
 #include "model/field_strength.h"
 #include "model/hops.h"

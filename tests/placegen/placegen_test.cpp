@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "placegen/location_record.h"
-#include "platform/scripted_io.h"
+#include "text/location_record.h"
+#include "tests/support/scripted_io.h"
 #include "tests/support/platform_rig.h"
 
 namespace mvx {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/errors.h"
-#include "platform/scripted_io.h"
+#include "tests/support/scripted_io.h"
 
 namespace mvx {
 namespace {

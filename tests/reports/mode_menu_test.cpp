@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "report_test_support.h"
+#include "tests/support/report_rig.h"
 #include "reports/steps.h"
 
 namespace mvx {

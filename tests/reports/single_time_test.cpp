@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "report_test_support.h"
+#include "tests/support/report_rig.h"
 
 namespace mvx {
 namespace {

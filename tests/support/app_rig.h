@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "main/app.h"
+#include "core/app.h"
 #include "platform/errors.h"
 #include "platform/printer.h"
 #include "platform/system.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/screen.h"
-#include "platform/scripted_io.h"
+#include "tests/support/scripted_io.h"
 
 namespace mvx::testing {
 

@@ -1,9 +1,10 @@
 #pragma once
 // The path the engine tests and the benchmark run on: two presets, SSN 100,
 // June, dipoles, 0.1 kW, 3000 Hz, the lowest F hop searched for 3 degrees.
-#include "geometry/math/path.h"
+#include "geometry/path.h"
+#include "menus/path_routines.h"
 #include "geometry/presets.h"
-#include "main/current_variables.h"
+#include "core/current_variables.h"
 #include "model/hops.h"
 
 namespace mvx::testing {

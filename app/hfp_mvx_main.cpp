@@ -1,0 +1,46 @@
+// The predictor's entry point: builds the one record, the console, the printer
+// and the machine services, and runs the program. Nothing is saved on any way
+// out; only choice 18 "S" and choice 17 write the settings files.
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "core/app.h"
+#include "app/dispatch.h"
+#include "platform/errors.h"
+#include "platform/terminal.h"
+
+int main() {
+    bool input_ended = false;
+    bool faulted = false;
+    std::string fault;
+    int status = 0;
+    {
+        mvx::CurrentVariables cv;
+        std::unique_ptr<mvx::ConsoleIO> io = mvx::makeConsoleIO();
+        mvx::Console con(*io);
+        mvx::Printer prn;
+        mvx::Clock clock;
+        mvx::Shell shell;
+        mvx::App app{cv, con, prn, clock, shell};
+        try {
+            status = mvx::run(app);
+        } catch (const mvx::EndOfInput&) {
+            input_ended = true;
+            status = 1;
+        } catch (const mvx::Interrupted& e) {
+            status = e.status();
+        } catch (const std::exception& e) {
+            // A fault no step could handle: unwind here, so the console still
+            // hands the terminal back, rather than end without unwinding.
+            faulted = true;
+            fault = e.what();
+            status = 1;
+        }
+        // The console is closed here, so the terminal is restored before the note.
+    }
+    if (input_ended) std::cerr << "hfp_mvx: end of input\n";
+    if (faulted) std::cerr << "hfp_mvx: internal error: " << fault << "\n";
+    return status;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The two settings files of the current directory: HFP_MVX.DEF (one record of
+// the 35 stored fields) and MVX_DISP.DEF (the summary display types and their
+// count). Every failure shows the error report and the run goes on.
+#include "core/app.h"
+
+namespace mvx {
+
+inline constexpr const char* kSettingsFile = "HFP_MVX.DEF";
+inline constexpr const char* kDisplayTypesFile = "MVX_DISP.DEF";
+
+// Reads MVX_DISP.DEF into DISPREAD 1..8 and NDISP; the last record wins.
+void LoadDisplayTypes(App& app);
+// Reads HFP_MVX.DEF into the 35 fields; the last record wins.
+void LoadSettings(App& app);
+// Replaces HFP_MVX.DEF with the 35 fields (26 and 27 always "C" and "N").
+void StoreSettings(App& app);
+// Replaces MVX_DISP.DEF with DISPTYPE 1..8 and NDISP.
+void StoreDisplayTypes(App& app);
+
+}  // namespace mvx

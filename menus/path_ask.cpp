@@ -1,0 +1,54 @@
+#include "menus/path_ask.h"
+
+#include "geometry/path.h"
+#include "menus/path_routines.h"
+#include "text/input.h"
+#include "model/hops.h"
+
+namespace mvx {
+
+void storeLowestFHop(App& app) {
+    CurrentVariables& cv = app.cv;
+    const FhopSearchResult r = FHOPSEARCH(cv.MINELE, cv.PATHANG, cv.HF2, cv.SETUPFLAG);
+    if (r.showLimitMessage) {
+        app.con.endLine();
+        app.con.line(kMinEleLimitMessage);
+    }
+    cv.MINELE = r.MINELE;
+    cv.MINELE2 = r.MINELE2;
+    cv.MINFHOP = r.MINFHOP;
+    cv.HOPANG = r.HOPANG;
+    cv.FHOPANGEXACT = r.FHOPANGEXACT;
+    cv.FHOPANG = r.FHOPANG;
+}
+
+bool PATHDISTASK(App& app) {
+    CurrentVariables& cv = app.cv;
+    pathAngleByAcos(cv);
+
+    if (cv.SETUPFLAG != "Y") {
+        app.con.endLine();
+        app.con.put("Choose (S)hort Path or (L)ong Path or (Q)uit  <S>");
+        app.con.tab(52);
+        cv.PATHCH = inputText(app.con);
+    }
+    cv.PATHCH = upper(cv.PATHCH);
+    // assign() rather than = "Y": GCC 12 gives a false -Wrestrict warning there.
+    cv.SETUPFLAG.assign(1, 'Y');
+
+    if (cv.PATHCH == "Q") {
+        cv.PATHCH.assign(1, 'S');
+        // The path figures may still describe a long path chosen earlier; bring
+        // them to the short path that is now in force. HOPFLAG stays as it was.
+        pathDistances(cv);
+        BEARING(cv);
+        cv.MINFHOP = 0;
+        storeLowestFHop(app);
+        return false;
+    }
+    if (cv.PATHCH != "L") cv.PATHCH.assign(1, 'S');
+    finishPathDist(cv);
+    return true;
+}
+
+}  // namespace mvx
