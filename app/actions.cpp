@@ -50,10 +50,6 @@ std::string readFileName(Console& con, std::string_view prompt, const char* defa
     }
 }
 
-// Nearest whole number of an answer, as a float.
-float nearest(float v) {
-    return static_cast<float>(roundHalfEven(v));
-}
 
 }  // namespace
 
@@ -94,7 +90,7 @@ void ChooseDisplayTypes(App& app) {
     float count = 0;
     do {
         con.put("Enter the total number of display types to be viewed (1 to 8): ");
-        count = nearest(inputNumber(con));
+        count = nearestWhole(inputNumber(con));
     } while (!(count >= 1 && count <= 8));
     cv.NDISP = count;
     const int n = static_cast<int>(count);
@@ -105,7 +101,7 @@ void ChooseDisplayTypes(App& app) {
         con.put("display type (1-8) < Default=");
         printNum(con, static_cast<float>(i));
         con.put(">: ");
-        const float type = nearest(inputNumber(con));
+        const float type = nearestWhole(inputNumber(con));
         cv.DISPTYPE[i] = (type >= 1 && type <= 8) ? type : static_cast<float>(i);
     }
     for (int i = n + 1; i <= 8; ++i) cv.DISPTYPE[i] = 0;

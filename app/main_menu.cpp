@@ -58,9 +58,6 @@ void describeAntenna(const std::string& code, float gain_dbi, std::string& desc)
     }
 }
 
-float whole(float v) {
-    return static_cast<float>(roundHalfEven(v));
-}
 
 }  // namespace
 
@@ -126,17 +123,17 @@ void DrawPanel(App& app) {
     row(10), tab(4), text("Rx Location Noise: "), text(cv.RXNOISE), endRow();
     row(11), text("Tx-->Rx Bearing="), num(cv.BRNG), text("deg"), text("  Path= "), text(cv.PATHCH),
         endRow();
-    row(12), text("Distance= "), num(cv.DISTMI), text("mi "), tab(24), num(whole(cv.DISTKM)),
+    row(12), text("Distance= "), num(cv.DISTMI), text("mi "), tab(24), num(nearestWhole(cv.DISTKM)),
         text("km"), endRow();
     row(13), tab(4), text("Tx Power="), num(cv.TXPWR), text("kw"), endRow();
     row(14), tab(4), text("Rx Bandwidth="), num(cv.BW), text(" Hz"), endRow();
     row(15), tab(4), text("Rx min. S/N Ratio="), num(cv.SNRREQ), text(" dB"), endRow();
     row(16), tab(4), text("Tx Ant: "), text(cv.ANTTXDESC), endRow();
     row(17), tab(4), text("Rx Ant: "), text(cv.ANTRXDESC), endRow();
-    row(18), text("Sunspot Num="), num(whole(cv.SSN)), tab(18), text("Solar Flux="),
-        num(whole(cv.SFN)), endRow();
-    row(19), text("Layer Ht HF2="), num(whole(cv.HF2)), text("km"), tab(24), text("HE="),
-        num(whole(cv.HE)), text("km"), endRow();
+    row(18), text("Sunspot Num="), num(nearestWhole(cv.SSN)), tab(18), text("Solar Flux="),
+        num(nearestWhole(cv.SFN)), endRow();
+    row(19), text("Layer Ht HF2="), num(nearestWhole(cv.HF2)), text("km"), tab(24), text("HE="),
+        num(nearestWhole(cv.HE)), text("km"), endRow();
     row(20), text("Min Elev Ang="), num(cv.MINELE), tab(19), text("E/F Ht Change= "),
         text(cv.EFHTCHG), endRow();
     row(21), text("Min F Hops="), text(builtNum(cv.MINFHOP)), text("F"), tab(18),

@@ -92,7 +92,7 @@ void WelcomeScreen(App& app) {
     cv.LASTMON = (month >= 1 && month <= 12) ? static_cast<float>(month) : cv.DATEMONTH;
     con.locate(22, 14);
     con.put("Solar Flux Number (SFN)=");
-    printNum(con, static_cast<float>(floorInt(cv.SFN)));
+    printNum(con, floorWhole(cv.SFN));
     con.put("from default parameter file");
     con.locate(23, 17);
     con.put("Hit <ENTER> key to choose SFN from default file or");

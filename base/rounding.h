@@ -20,4 +20,13 @@ inline double floorInt(double v) {
     return std::floor(v);
 }
 
+// The same two rules on a single-precision value, kept single: a huge value
+// stays huge instead of going through an integer conversion.
+inline float nearestWhole(float v) {
+    return static_cast<float>(roundHalfEven(v));
+}
+inline float floorWhole(float v) {
+    return static_cast<float>(floorInt(v));
+}
+
 }  // namespace mvx

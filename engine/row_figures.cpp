@@ -13,6 +13,7 @@
 namespace mvx {
 namespace {
 
+// Rounded in double, then stored: the figures come from double sums.
 float whole(double x) {
     return static_cast<float>(roundHalfEven(x));
 }
@@ -95,7 +96,7 @@ PredictionRow ROWFIGURES(CurrentVariables& cv, int j) {
 
     if (!(cv.BW > 0)) throw RuntimeError(err::kIllegalFunctionCall);
     const float noisebw = static_cast<float>(double(NOISEPWR(f, cv.RXNOISECODE)) +
-                                             10.0 * std::log(double(cv.BW)) / std::log(10.0));
+                                             10.0 * logTen(double(cv.BW)));
     row.noiseDbw = noisebw;
     row.NOISEBW = whole(noisebw);
 

@@ -2,6 +2,8 @@
 // Numeric helpers shared by the path routines, the model and the menus.
 // Arguments and results are single precision; intermediates are double.
 
+#include <cmath>
+
 namespace mvx {
 
 // Constants as the results require them (not exact pi/180 and pi/2).
@@ -25,5 +27,10 @@ float ACOS1(float x);
 float UNITCLAMP(float x);
 // power ratio of x decibels: 10^(x/10).
 float DBTORATIO(float x);
+// Common logarithm as the natural logarithm over that of 10 (not std::log10,
+// whose last bit may differ).
+inline double logTen(double x) {
+    return std::log(x) / std::log(10.0);
+}
 
 }  // namespace mvx

@@ -39,15 +39,6 @@ inline bool reusePrevious(Console& con, float set, std::string_view prompt, int 
     return !lineIs(con, "N");
 }
 
-// INT of an answer, kept as a float: a huge answer stays huge instead of
-// going through a whole-number conversion.
-inline float wholeOf(float v) {
-    return static_cast<float>(floorInt(v));
-}
-// Nearest whole number of an answer (halves to even), kept as a float.
-inline float nearestOf(float v) {
-    return static_cast<float>(roundHalfEven(v));
-}
 
 // Single-precision values at or beyond 2^23 have no fractional part, so the
 // hundredths arithmetic of the time rounding is left out for them: it would

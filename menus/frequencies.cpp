@@ -76,7 +76,7 @@ Step separateValues(App& app) {
             con.endLine();
             con.put("Enter # of Frequencies (1 to 9)");
             con.tab(50);
-            cv.SEPCOUNT = menus::nearestOf(inputNumber(con));
+            cv.SEPCOUNT = nearestWhole(inputNumber(con));
         } while (!(cv.SEPCOUNT >= 1 && cv.SEPCOUNT <= 9));
         con.endLine();
         con.tab(5);
@@ -225,7 +225,7 @@ Step frequenciesStep(App& app) {
             drawMenu(con);
             con.put("Enter Choice  <Default=All MF/HF Amateur Bands (160-10m)> ");
             con.tab(60);
-            cv.FREQCHOICE = menus::wholeOf(inputNumber(con));
+            cv.FREQCHOICE = floorWhole(inputNumber(con));
             con.endLine();
             if (!(cv.FREQCHOICE >= 1 && cv.FREQCHOICE <= 6)) cv.FREQCHOICE = 3;
             if (cv.FREQCHOICE <= 5) cv.FREQDESC = descriptionOf(cv.FREQCHOICE);

@@ -64,7 +64,7 @@ void showTable(Console& con, const CurrentVariables& cv, const LobeEntries& in) 
     con.line("and Multi-Hop Distances for E-Layer & F-Layer Propagation");
     con.tab(20);
     con.put("SS/FN=");
-    printNum(con, static_cast<float>(roundHalfEven(cv.SSN)));
+    printNum(con, nearestWhole(cv.SSN));
     con.put("/");
     printNum(con, cv.SFN);
     con.tab(45);
@@ -73,11 +73,11 @@ void showTable(Console& con, const CurrentVariables& cv, const LobeEntries& in) 
     con.line("MHz");
     con.endLine();
     con.put("E-Layer ht= ");
-    printNum(con, static_cast<float>(roundHalfEven(cv.HE)));
+    printNum(con, nearestWhole(cv.HE));
     con.put(" km");
     con.tab(26);
     con.put("F-Layer ht= ");
-    printNum(con, static_cast<float>(roundHalfEven(cv.HF2)));
+    printNum(con, nearestWhole(cv.HF2));
     con.put(" km");
     con.tab(50);
     con.put("Ht of Antenna= ");

@@ -13,7 +13,6 @@ namespace mvx {
 
 using menus::askNumber;
 using menus::lineIs;
-using menus::wholeOf;
 
 namespace {
 
@@ -33,7 +32,7 @@ void menuLine(Console& con, const char* text, int number_col, const char* number
 // part taken; asked again until it lies from 1 to 12.
 float readWholeMonth(Console& con, int prompt_col, const std::string& prompt, int answer_col) {
     for (;;) {
-        float m = wholeOf(askNumber(con, prompt_col, prompt, answer_col));
+        float m = floorWhole(askNumber(con, prompt_col, prompt, answer_col));
         if (isMonth(m)) return m;
     }
 }
@@ -66,7 +65,7 @@ Step monthInterval(App& app) {
         cv.MFIRST = readWholeMonth(con, 10, "First Month", 35);
         for (;;) {
             float step = askNumber(con, 10, "Monthly Increment ", 35);
-            if (isMonth(step) && step == wholeOf(step)) {
+            if (isMonth(step) && step == floorWhole(step)) {
                 cv.MSTEP = step;
                 break;
             }
@@ -79,7 +78,7 @@ Step monthInterval(App& app) {
         if (cv.MFIRST > cv.MLAST) std::swap(cv.MFIRST, cv.MLAST);
 
         // Ends within 1..12 and a step of at least 1: never more than 12 months.
-        cv.NMONTHS = wholeOf((cv.MLAST - cv.MFIRST) / cv.MSTEP) + 1;
+        cv.NMONTHS = floorWhole((cv.MLAST - cv.MFIRST) / cv.MSTEP) + 1;
         int count = static_cast<int>(cv.NMONTHS);
         for (int i = 0; i < count; ++i) {
             con.put("Month ");
@@ -129,21 +128,21 @@ void everyHour(CurrentVariables& cv, int count) {
 // A single time: minutes above 59 are held at 59, then rounded to hundredths
 // (halves to even, in single precision as the value is stored).
 float roundedSingleTime(float t) {
-    float whole = wholeOf(t);
+    float whole = floorWhole(t);
     if (t - whole > 0.59f) t = whole + 0.59f;
     if (!menus::hasFraction(t)) return t;
-    float r = menus::nearestOf(t);
-    float r100 = menus::nearestOf(100.0f * t);
+    float r = nearestWhole(t);
+    float r100 = nearestWhole(100.0f * t);
     return (r100 - 100.0f * r) / 100.0f + r;
 }
 
 // A separate moment: the same hold at 59 minutes, then cut down to hundredths.
 float cutMoment(float m) {
-    float whole = wholeOf(m);
+    float whole = floorWhole(m);
     if (m - whole > 0.59f) m = whole + 0.59f;
     if (!menus::hasFraction(m)) return m;
-    whole = wholeOf(m);
-    return wholeOf(100.0f * m - 100.0f * whole) / 100.0f + whole;
+    whole = floorWhole(m);
+    return floorWhole(100.0f * m - 100.0f * whole) / 100.0f + whole;
 }
 
 Step separateMoments(App& app) {
@@ -154,11 +153,11 @@ Step separateMoments(App& app) {
             con.put("Enter # of Time Moments up to 50  <1-50>");
             con.tab(50);
             cv.NMOMENTS = inputNumber(con);
-            float n = wholeOf(cv.NMOMENTS);
+            float n = floorWhole(cv.NMOMENTS);
             if (n >= 1 && n <= 50) break;
         }
         con.endLine();
-        int count = static_cast<int>(wholeOf(cv.NMOMENTS));
+        int count = static_cast<int>(floorWhole(cv.NMOMENTS));
         for (int i = 1; i <= count; ++i) {
             con.tab(10);
             con.put("Enter Time (HH.MM): Moment #");
@@ -167,7 +166,7 @@ Step separateMoments(App& app) {
             cv.MOMENTS[i] = cutMoment(inputNumber(con));
         }
     }
-    cv.NTIMES = wholeOf(cv.NMOMENTS);
+    cv.NTIMES = floorWhole(cv.NMOMENTS);
     int count = static_cast<int>(cv.NTIMES);
     for (int i = 1; i <= count; ++i) cv.TIMES[i] = cv.MOMENTS[i];
     cv.TIMESSET = 1;
@@ -269,7 +268,7 @@ Step monthsStep(App& app) {
     printNum(con, cv.DATEMONTH);
     con.put(">");
     con.tab(50);
-    float x = wholeOf(inputNumber(con));
+    float x = floorWhole(inputNumber(con));
 
     if (isMonth(x)) {
         cv.LASTMON = x;

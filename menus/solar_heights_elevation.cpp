@@ -91,14 +91,14 @@ Step solarIndexStep(App& app) {
         if (asking) {
             con.tab(5);
             con.put("Calculated Sunspot Number (SSN)= ");
-            printNum(con, menus::nearestOf(cv.SSN));
+            printNum(con, nearestWhole(cv.SSN));
             con.endLine();
         }
     } else {
         if (asking) {
             con.tab(5);
             con.put("Current Sunspot Number=");
-            printNum(con, menus::nearestOf(cv.SSN));
+            printNum(con, nearestWhole(cv.SSN));
             con.endLine();
             con.tab(5);
             con.put("Enter Sunspot Number (SSN) >= 0   <Default=");
@@ -171,7 +171,7 @@ Step minElevationStep(App& app) {
                 con.endLine();
                 con.tab(3);
                 con.put("Enter integer Minimum Elevation Angle >= 0 deg  <Default=0 deg> ");
-                cv.ELEVENTRY = menus::nearestOf(inputNumber(con));
+                cv.ELEVENTRY = nearestWhole(inputNumber(con));
             } while (!(cv.ELEVENTRY >= 0));
             cv.MINELE = cv.ELEVENTRY;
         }

@@ -51,7 +51,7 @@ float ANTGAIN(std::string& code, float usergain_dbi, float elev_deg, float freq_
         return 0;
     }
     if (!(e >= kSmallestRatio)) e = kSmallestRatio;
-    return static_cast<float>(10 * (std::log(static_cast<double>(e)) / std::log(10.0)));
+    return static_cast<float>(10 * logTen(static_cast<double>(e)));
 }
 
 }  // namespace mvx

@@ -23,7 +23,7 @@ constexpr float kLowAngleFloorDeg = 4.5f;
 double log10Of(double v) {
     const double smallest = std::numeric_limits<float>::min();
     if (!(v >= smallest)) v = smallest;
-    return std::log(v) / std::log(10.0);
+    return logTen(v);
 }
 
 // Cosine of the takeoff angle, kept off zero.
@@ -95,7 +95,7 @@ UfsDisplay ufsDisplay(const UfsResult& ufs) {
 
 float powerDbk(float txpwr_kw) {
     if (!(txpwr_kw > 0)) throw RuntimeError(err::kIllegalFunctionCall);
-    return static_cast<float>(10.0 * (std::log(static_cast<double>(txpwr_kw)) / std::log(10.0)));
+    return static_cast<float>(10.0 * logTen(static_cast<double>(txpwr_kw)));
 }
 
 }  // namespace mvx

@@ -23,7 +23,7 @@ float NOISEPWR(float freq_mhz, float code) {
     if (f > 10) band = 2;
     if (f >= 20) band = 3;
     const float x =
-        static_cast<float>(std::log(static_cast<double>(f) / kReferenceMhz) / std::log(10.0));
+        static_cast<float>(logTen(static_cast<double>(f) / kReferenceMhz));
     const double xd = x;
 
     // Literals are single precision, as stored; the products are formed wider.

@@ -61,7 +61,7 @@ void askHopList(App& app) {
     } while (!(cv.MODELISTLEN > 0.0f && cv.MODELISTLEN < 11.0f));
 
     cv.MODELISTSET = 1;
-    cv.MODELISTLEN = static_cast<float>(floorInt(cv.MODELISTLEN));
+    cv.MODELISTLEN = floorWhole(cv.MODELISTLEN);
 
     // Every pair is taken as entered: a combination the path walk cannot follow
     // (a negative count, no hop at all, more hops than kMaxListedHops) is
@@ -98,7 +98,7 @@ bool MODEMENU(App& app) {
     con.tab(50);
     cv.MCHOICE = inputNumber(con);
 
-    cv.MCHOICE = static_cast<float>(floorInt(cv.MCHOICE));
+    cv.MCHOICE = floorWhole(cv.MCHOICE);
     cv.HOPFLAG = 0;
     con.endLine();
 

@@ -114,7 +114,7 @@ void writeHeader(Output& out, App& app, bool printer) {
     out.put(l.txPwr);
     out.put(plainNum(cv.TXPWR));
     out.put("MinEle=");
-    out.put(plainNum(static_cast<float>(floorInt(cv.MINELE2))));
+    out.put(plainNum(floorWhole(cv.MINELE2)));
     out.put(" Date: ");
     out.put(dateText(app.clock.today()));
     out.endLine();

@@ -195,15 +195,15 @@ std::string SUMLABEL(const App& app, int it) {
         case 9:
             return plainNum(cv.DISTKMR) + "km";
         case 10:
-            return "MinEL=" + plainNum(static_cast<float>(floorInt(cv.MINELE2)));
+            return "MinEL=" + plainNum(floorWhole(cv.MINELE2));
         case 11:
             return "Min F Hop=";
         case 12:
             return builtNum(cv.MINFHOP) + "F " + fileNum(cv.FHOPANG) + " deg";
         case 13:
-            return "SSN=" + plainNum(static_cast<float>(roundHalfEven(cv.SSN)));
+            return "SSN=" + plainNum(nearestWhole(cv.SSN));
         case 14:
-            return "SFN=" + plainNum(static_cast<float>(roundHalfEven(cv.SFN)));
+            return "SFN=" + plainNum(nearestWhole(cv.SFN));
         case 15:
             return "Rx Noise=";
         case 16:
