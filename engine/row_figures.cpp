@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/rounding.h"
+#include "geometry/numeric.h"
 #include "text/numtext.h"
 #include "model/antenna.h"
 #include "model/field_strength.h"

@@ -1,5 +1,7 @@
 #include "model/noise.h"
 
+#include "geometry/numeric.h"
+
 #include <cmath>
 #include <limits>
 
