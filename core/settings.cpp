@@ -1,11 +1,12 @@
 #include "core/settings.h"
 
+#include <iterator>
 #include <string>
 
 #include "core/error_report.h"
-#include "text/record_io.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "text/record_io.h"
 
 namespace mvx {
 
@@ -34,42 +35,73 @@ class FieldReader {
     bool mismatch_ = false;
 };
 
+// One stored field of HFP_MVX.DEF: a text or a number of the record. A field
+// with a fixed stored text is read into its member but always written as that
+// text (the main menu resets DISPANS and PRNFLAG on every pass, before a store
+// can run).
+struct SettingsField {
+    const char* name;
+    std::string CurrentVariables::*text = nullptr;
+    float CurrentVariables::*number = nullptr;
+    const char* stored = nullptr;
+};
+
+constexpr SettingsField textField(const char* name, std::string CurrentVariables::*member,
+                                  const char* stored = nullptr) {
+    return {name, member, nullptr, stored};
+}
+constexpr SettingsField numberField(const char* name, float CurrentVariables::*member) {
+    return {name, nullptr, member, nullptr};
+}
+
+// The fields in file order; the reader and the writer both walk this list.
+constexpr SettingsField kSettingsFields[] = {
+    textField("COLORMODE", &CurrentVariables::COLORMODE),
+    textField("HERCULES", &CurrentVariables::HERCULES),
+    numberField("COLORSET", &CurrentVariables::COLORSET),
+    numberField("TXNOISECODE", &CurrentVariables::TXNOISECODE),
+    numberField("RXNOISECODE", &CurrentVariables::RXNOISECODE),
+    numberField("TXSEL", &CurrentVariables::TXSEL),
+    numberField("RXSEL", &CurrentVariables::RXSEL),
+    numberField("TXLAST", &CurrentVariables::TXLAST),
+    numberField("RXLAST", &CurrentVariables::RXLAST),
+    textField("EFHTCHG", &CurrentVariables::EFHTCHG),
+    textField("ANTTX", &CurrentVariables::ANTTX),
+    numberField("GAINTX", &CurrentVariables::GAINTX),
+    textField("ANTRX", &CurrentVariables::ANTRX),
+    numberField("GAINRX", &CurrentVariables::GAINRX),
+    numberField("BW", &CurrentVariables::BW),
+    numberField("SNRREQ", &CurrentVariables::SNRREQ),
+    numberField("TXPWR", &CurrentVariables::TXPWR),
+    textField("SOLARCHOICE", &CurrentVariables::SOLARCHOICE),
+    numberField("SSN", &CurrentVariables::SSN),
+    numberField("SFN", &CurrentVariables::SFN),
+    numberField("MINELE", &CurrentVariables::MINELE),
+    numberField("FREQCHOICE", &CurrentVariables::FREQCHOICE),
+    numberField("LASTMON", &CurrentVariables::LASTMON),
+    numberField("TIMECHOICE", &CurrentVariables::TIMECHOICE),
+    numberField("LASTMODES", &CurrentVariables::LASTMODES),
+    textField("DISPANS", &CurrentVariables::DISPANS, "C"),
+    textField("PRNFLAG", &CurrentVariables::PRNFLAG, "N"),
+    textField("TXNAME", &CurrentVariables::TXNAME),
+    numberField("TXLATIN", &CurrentVariables::TXLATIN),
+    numberField("TXLONIN", &CurrentVariables::TXLONIN),
+    textField("RXNAME", &CurrentVariables::RXNAME),
+    numberField("RXLATIN", &CurrentVariables::RXLATIN),
+    numberField("RXLONIN", &CurrentVariables::RXLONIN),
+    textField("FILE24", &CurrentVariables::FILE24),
+    textField("SUMFILE", &CurrentVariables::SUMFILE),
+};
+static_assert(std::size(kSettingsFields) == 35);
+
 void readSettingsRecord(FieldReader& f, CurrentVariables& cv) {
-    f.text(cv.COLORMODE);
-    f.text(cv.HERCULES);
-    f.number(cv.COLORSET);
-    f.number(cv.TXNOISECODE);
-    f.number(cv.RXNOISECODE);
-    f.number(cv.TXSEL);
-    f.number(cv.RXSEL);
-    f.number(cv.TXLAST);
-    f.number(cv.RXLAST);
-    f.text(cv.EFHTCHG);
-    f.text(cv.ANTTX);
-    f.number(cv.GAINTX);
-    f.text(cv.ANTRX);
-    f.number(cv.GAINRX);
-    f.number(cv.BW);
-    f.number(cv.SNRREQ);
-    f.number(cv.TXPWR);
-    f.text(cv.SOLARCHOICE);
-    f.number(cv.SSN);
-    f.number(cv.SFN);
-    f.number(cv.MINELE);
-    f.number(cv.FREQCHOICE);
-    f.number(cv.LASTMON);
-    f.number(cv.TIMECHOICE);
-    f.number(cv.LASTMODES);
-    f.text(cv.DISPANS);
-    f.text(cv.PRNFLAG);
-    f.text(cv.TXNAME);
-    f.number(cv.TXLATIN);
-    f.number(cv.TXLONIN);
-    f.text(cv.RXNAME);
-    f.number(cv.RXLATIN);
-    f.number(cv.RXLONIN);
-    f.text(cv.FILE24);
-    f.text(cv.SUMFILE);
+    for (const SettingsField& field : kSettingsFields) {
+        if (field.text) {
+            f.text(cv.*field.text);
+        } else {
+            f.number(cv.*field.number);
+        }
+    }
 }
 
 void readDisplayRecord(FieldReader& f, CurrentVariables& cv) {
@@ -116,42 +148,15 @@ namespace {
 
 std::string settingsRecord(const CurrentVariables& cv) {
     RecordWriter w;
-    w.text(cv.COLORMODE);
-    w.text(cv.HERCULES);
-    w.number(cv.COLORSET);
-    w.number(cv.TXNOISECODE);
-    w.number(cv.RXNOISECODE);
-    w.number(cv.TXSEL);
-    w.number(cv.RXSEL);
-    w.number(cv.TXLAST);
-    w.number(cv.RXLAST);
-    w.text(cv.EFHTCHG);
-    w.text(cv.ANTTX);
-    w.number(cv.GAINTX);
-    w.text(cv.ANTRX);
-    w.number(cv.GAINRX);
-    w.number(cv.BW);
-    w.number(cv.SNRREQ);
-    w.number(cv.TXPWR);
-    w.text(cv.SOLARCHOICE);
-    w.number(cv.SSN);
-    w.number(cv.SFN);
-    w.number(cv.MINELE);
-    w.number(cv.FREQCHOICE);
-    w.number(cv.LASTMON);
-    w.number(cv.TIMECHOICE);
-    w.number(cv.LASTMODES);
-    // The main menu resets these two on every pass, before a store can run.
-    w.text("C");
-    w.text("N");
-    w.text(cv.TXNAME);
-    w.number(cv.TXLATIN);
-    w.number(cv.TXLONIN);
-    w.text(cv.RXNAME);
-    w.number(cv.RXLATIN);
-    w.number(cv.RXLONIN);
-    w.text(cv.FILE24);
-    w.text(cv.SUMFILE);
+    for (const SettingsField& field : kSettingsFields) {
+        if (field.stored) {
+            w.text(field.stored);
+        } else if (field.text) {
+            w.text(cv.*field.text);
+        } else {
+            w.number(cv.*field.number);
+        }
+    }
     w.endRecord();
     return w.data();
 }
