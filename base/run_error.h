@@ -8,26 +8,48 @@
 
 namespace mvx {
 
-// Error numbers used across the program (the report's table holds the texts).
+// The error numbers (text/error_table.h holds their texts).
 namespace err {
+inline constexpr int kSyntaxError = 2;
+inline constexpr int kReturnWithoutGosub = 3;
+inline constexpr int kOutOfData = 4;
 inline constexpr int kIllegalFunctionCall = 5;
 inline constexpr int kOverflow = 6;
+inline constexpr int kOutOfMemory = 7;
 inline constexpr int kSubscriptOutOfRange = 9;
+inline constexpr int kDuplicateDefinition = 10;
 inline constexpr int kDivisionByZero = 11;
+inline constexpr int kTypeMismatch = 13;
+inline constexpr int kOutOfStringSpace = 14;
+inline constexpr int kStringFormulaTooComplex = 16;
+inline constexpr int kNoResume = 19;
+inline constexpr int kResumeWithoutError = 20;
 inline constexpr int kDeviceTimeout = 24;
 inline constexpr int kDeviceFault = 25;
 inline constexpr int kOutOfPaper = 27;
+inline constexpr int kCaseElseExpected = 39;
+inline constexpr int kVariableRequired = 40;
+inline constexpr int kFieldOverflow = 50;
+inline constexpr int kInternalError = 51;
 inline constexpr int kBadFileNameOrNumber = 52;
 inline constexpr int kFileNotFound = 53;
-inline constexpr int kDeviceIoError = 57;
-inline constexpr int kDiskFull = 61;
+inline constexpr int kBadFileMode = 54;
 inline constexpr int kFileAlreadyOpen = 55;
+inline constexpr int kFieldStatementActive = 56;
+inline constexpr int kDeviceIoError = 57;
 inline constexpr int kFileAlreadyExists = 58;
+inline constexpr int kBadRecordLength = 59;
+inline constexpr int kDiskFull = 61;
 inline constexpr int kInputPastEnd = 62;
+inline constexpr int kBadRecordNumber = 63;
 inline constexpr int kBadFileName = 64;
 inline constexpr int kTooManyFiles = 67;
 inline constexpr int kDeviceUnavailable = 68;
+inline constexpr int kCommunicationBufferOverflow = 69;
 inline constexpr int kPermissionDenied = 70;
+inline constexpr int kDiskNotReady = 71;
+inline constexpr int kDiskMediaError = 72;
+inline constexpr int kAdvancedFeatureUnavailable = 73;
 inline constexpr int kRenameAcrossDisks = 74;
 inline constexpr int kPathFileAccess = 75;
 inline constexpr int kPathNotFound = 76;

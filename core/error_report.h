@@ -5,11 +5,9 @@
 #include <string>
 
 #include "core/app.h"
+#include "text/error_table.h"
 
 namespace mvx {
-
-// Explanation text of an error number; empty when the number has none.
-std::string errorText(int code);
 
 // Writes the report where the cursor stands and waits for ENTER.
 void ErrorReport(App& app, int code, int place);

@@ -12,8 +12,6 @@ namespace mvx {
 
 namespace {
 
-constexpr int kTypeMismatch = 13;
-
 // Reads the fields of one record in order. A number item that is not a number
 // keeps the field's old value and reading goes on; the caller reports it once.
 class FieldReader {
@@ -24,7 +22,7 @@ class FieldReader {
         try {
             target = rd_.readNumber();
         } catch (const RuntimeError& e) {
-            if (e.code() != kTypeMismatch) throw;
+            if (e.code() != err::kTypeMismatch) throw;
             mismatch_ = true;
         }
     }
@@ -120,7 +118,7 @@ void loadFile(App& app, const char* name, ReadRecord read_record) {
     while (!rd.atEnd()) {
         FieldReader f(rd);
         if (!attempt(app, [&] { read_record(f, app.cv); })) return;
-        if (f.mismatch()) attempt(app, [] { throw RuntimeError(kTypeMismatch); });
+        if (f.mismatch()) attempt(app, [] { throw RuntimeError(err::kTypeMismatch); });
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "text/error_table.h"
 
 namespace mvx {
 

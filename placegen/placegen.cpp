@@ -6,10 +6,11 @@
 #include <limits>
 #include <string>
 
-#include "text/input.h"
-#include "text/location_record.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "text/error_table.h"
+#include "text/input.h"
+#include "text/location_record.h"
 
 namespace mvx {
 

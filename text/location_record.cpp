@@ -1,7 +1,7 @@
 #include "text/location_record.h"
 
-#include "text/record_io.h"
 #include "platform/errors.h"
+#include "text/record_io.h"
 
 namespace mvx {
 
@@ -23,30 +23,6 @@ std::string locationRecordLine(const LocationEntry& e, NumberForm form) {
 
 std::string endOfFileRecordLine() {
     return "\"EOF\",\"0\",\"0\",\"END OF VEXO FILE\",\"EOF\",\"EOF\",\"EOF\"\r\n";
-}
-
-std::string fileErrorText(int code) {
-    switch (code) {
-        case err::kFileNotFound:
-            return "file not found";
-        case err::kPermissionDenied:
-            return "permission denied";
-        case err::kPathFileAccess:
-            return "it is a folder or cannot be used as a file";
-        case err::kPathNotFound:
-            return "folder not found";
-        case err::kBadFileName:
-        case err::kBadFileNameOrNumber:
-            return "bad file name";
-        case err::kDiskFull:
-            return "disk full";
-        case err::kTooManyFiles:
-            return "too many open files";
-        case err::kDeviceIoError:
-            return "device input/output error";
-        default:
-            return "error " + std::to_string(code);
-    }
 }
 
 }  // namespace mvx

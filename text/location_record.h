@@ -27,8 +27,4 @@ std::string locationRecordLine(const LocationEntry& entry, NumberForm form = Num
 // "EOF","0","0","END OF VEXO FILE","EOF","EOF","EOF" and CR LF.
 std::string endOfFileRecordLine();
 
-// A plain explanation of a file error number, for the messages of the two
-// file-building programs (they have no error report of their own).
-std::string fileErrorText(int code);
-
 }  // namespace mvx

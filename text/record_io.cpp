@@ -2,15 +2,13 @@
 
 #include <optional>
 
+#include "platform/errors.h"
 #include "text/input.h"
 #include "text/numtext.h"
-#include "platform/errors.h"
 
 namespace mvx {
 
 namespace {
-
-constexpr int kTypeMismatch = 13;
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -75,7 +73,7 @@ float RecordReader::readNumber() {
     bool quoted = false;
     const std::string item = nextItem(quoted);
     std::optional<double> v = parseNumberEntry(item);
-    if (!v) throw RuntimeError(kTypeMismatch);
+    if (!v) throw RuntimeError(err::kTypeMismatch);
     return static_cast<float>(*v);
 }
 

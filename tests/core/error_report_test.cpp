@@ -79,14 +79,5 @@ TEST(Attempt, SuccessShowsNothingAndEndOfInputPassesThrough) {
     EXPECT_THROW(attempt(t.app, [] { throw RuntimeError(5); }), EndOfInput);
 }
 
-TEST(ErrorText, Table) {
-    EXPECT_EQ(errorText(5), "ILLEGAL FUNCTION CALL");
-    EXPECT_EQ(errorText(62), "INPUT PAST END OF FILE");
-    EXPECT_EQ(errorText(76), "PATH NOT FOUND");
-    EXPECT_EQ(errorText(1), "");
-    EXPECT_EQ(errorText(8), "");
-    EXPECT_EQ(errorText(77), "");
-}
-
 }  // namespace
 }  // namespace mvx
