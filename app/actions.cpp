@@ -4,10 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/choices.h"
 #include "core/error_report.h"
+#include "core/settings.h"
 #include "text/input.h"
 #include "text/numtext.h"
-#include "core/settings.h"
 
 namespace mvx {
 
@@ -18,7 +19,7 @@ struct DisplayTypeLine {
     std::string_view description;
 };
 
-constexpr std::array<DisplayTypeLine, 8> kDisplayTypes{{
+constexpr std::array<DisplayTypeLine, kDisplayTypeCount> kDisplayTypes{{
     {"1. S/N(dB)", "Signal-to-Noise Ratio in dB"},
     {"2. dBuV(dB)", "dB above or below 1 microvolt"},
     {"3. TOTREL%", "Total Reliability percentage (%)"},
@@ -50,7 +51,6 @@ std::string readFileName(Console& con, std::string_view prompt, const char* defa
     }
 }
 
-
 }  // namespace
 
 void ChooseLocationFile(App& app) {
@@ -79,7 +79,7 @@ void ChooseDisplayTypes(App& app) {
     con.line("The current choices and order for the 24 Hour Displays are:");
     con.tab(5);
     con.line("<Note: '0' indication shows no choice has been made>");
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= kDisplayTypeCount; ++i) {
         printNum(con, cv.DISPTYPE[i]);
         con.put("    ");
     }
@@ -91,7 +91,7 @@ void ChooseDisplayTypes(App& app) {
     do {
         con.put("Enter the total number of display types to be viewed (1 to 8): ");
         count = nearestWhole(inputNumber(con));
-    } while (!(count >= 1 && count <= 8));
+    } while (!(count >= 1 && count <= kDisplayTypeCount));
     cv.NDISP = count;
     const int n = static_cast<int>(count);
     for (int i = 1; i <= n; ++i) {
@@ -102,9 +102,9 @@ void ChooseDisplayTypes(App& app) {
         printNum(con, static_cast<float>(i));
         con.put(">: ");
         const float type = nearestWhole(inputNumber(con));
-        cv.DISPTYPE[i] = (type >= 1 && type <= 8) ? type : static_cast<float>(i);
+        cv.DISPTYPE[i] = (type >= 1 && type <= kDisplayTypeCount) ? type : static_cast<float>(i);
     }
-    for (int i = n + 1; i <= 8; ++i) cv.DISPTYPE[i] = 0;
+    for (int i = n + 1; i <= kDisplayTypeCount; ++i) cv.DISPTYPE[i] = 0;
     con.put("Save this set of choices to file MVX_DISP.DEF  <Default=N> ");
     if (upper(inputText(con, true)) == "Y") StoreDisplayTypes(app);
 }

@@ -1,13 +1,13 @@
 #include "app/dispatch.h"
 
-#include "menus/location_steps.h"
 #include "app/actions.h"
-#include "core/colors.h"
-#include "core/error_report.h"
 #include "app/main_menu.h"
 #include "app/startup.h"
-#include "menus/steps.h"
+#include "core/colors.h"
+#include "core/error_report.h"
+#include "menus/location_steps.h"
 #include "menus/model_steps.h"
+#include "menus/steps.h"
 #include "reports/steps.h"
 
 namespace mvx {

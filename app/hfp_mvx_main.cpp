@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "core/app.h"
 #include "app/dispatch.h"
+#include "core/app.h"
 #include "platform/errors.h"
 #include "platform/terminal.h"
 

@@ -5,34 +5,41 @@
 #include <string_view>
 
 #include "core/error_report.h"
+#include "platform/errors.h"
 #include "text/input.h"
 #include "text/numtext.h"
-#include "platform/errors.h"
 
 namespace mvx {
 
 namespace {
 
-constexpr std::array<std::string_view, 19> kChoices{{
-    "Pick Time/Display 24 Hour Summary",
-    "TX/RX Locations & S/L Path",
-    "Sunspot/Solar Flux Number (SSN/SFN)",
-    "Frequency Menu",
-    "Month Menu",
-    "Variables (Noise/Ant/BW/SNR/Pwr...) ",
-    "Propagation Mode Menu",
-    "TX Power Level",
-    "Minimum Elevation Angle Menu",
-    "Swap TX/RX Locations",
-    "Color Selection Menu",
-    "Go to DOS (Type 'EXIT' To Return)",
-    "E/F Layer Height Menu",
-    "Tabulate TX/RX Antenna Gains",
-    "Calculate Antenna Lobes/Nulls",
-    "Choose New Lat/Lon/Cty File",
-    "Print Distance/Bearing Table",
-    "Select 24 Hour Summary Types/Order",
-    "Store or Load Default Variables/EXIT",
+// The choices in menu order: a choice's number is its place in this list.
+// Choice 0 is taken only as an exact 0 (or ENTER), before any rounding.
+struct MenuChoice {
+    std::string_view text;
+    Step step;
+};
+
+constexpr std::array<MenuChoice, 19> kChoices{{
+    {"Pick Time/Display 24 Hour Summary", Step::Times},             // 0
+    {"TX/RX Locations & S/L Path", Step::LocationSummary},          // 1
+    {"Sunspot/Solar Flux Number (SSN/SFN)", Step::SolarIndex},      // 2
+    {"Frequency Menu", Step::Frequencies},                          // 3
+    {"Month Menu", Step::Months},                                   // 4
+    {"Variables (Noise/Ant/BW/SNR/Pwr...) ", Step::StationVars},    // 5
+    {"Propagation Mode Menu", Step::ModeMenu},                      // 6
+    {"TX Power Level", Step::PowerOnly},                            // 7
+    {"Minimum Elevation Angle Menu", Step::MinElevation},           // 8
+    {"Swap TX/RX Locations", Step::Swap},                           // 9
+    {"Color Selection Menu", Step::ColorMenu},                      // 10
+    {"Go to DOS (Type 'EXIT' To Return)", Step::CommandShell},      // 11
+    {"E/F Layer Height Menu", Step::LayerHeights},                  // 12
+    {"Tabulate TX/RX Antenna Gains", Step::GainTable},              // 13
+    {"Calculate Antenna Lobes/Nulls", Step::LobesNulls},            // 14
+    {"Choose New Lat/Lon/Cty File", Step::LocationFile},            // 15
+    {"Print Distance/Bearing Table", Step::DistanceTable},          // 16
+    {"Select 24 Hour Summary Types/Order", Step::DisplayTypes},     // 17
+    {"Store or Load Default Variables/EXIT", Step::StoreLoadExit},  // 18
 }};
 
 // The one-line notice of row 2, between the two asterisks (columns 20 to 61).
@@ -57,7 +64,6 @@ void describeAntenna(const std::string& code, float gain_dbi, std::string& desc)
         desc = "0 dBi, (I)sotropic";
     }
 }
-
 
 }  // namespace
 
@@ -88,7 +94,7 @@ void DrawMainMenu(App& app) {
     con.line("{SELECTION CHOICES}");
     for (std::size_t i = 0; i < kChoices.size(); ++i) {
         con.tab(38);
-        con.put(kChoices[i]);
+        con.put(kChoices[i].text);
         con.tab(76);
         con.line(std::to_string(i));
     }
@@ -144,50 +150,13 @@ void DrawPanel(App& app) {
 }
 
 Step choiceStep(App& app, int choice) {
+    if (choice < 1 || choice >= static_cast<int>(kChoices.size())) return Step::MainMenu;
     CurrentVariables& cv = app.cv;
-    switch (choice) {
-        case 1:
-            return Step::LocationSummary;
-        case 2:
-            return Step::SolarIndex;
-        case 3:
-            return Step::Frequencies;
-        case 4:
-            return Step::Months;
-        case 5:
-            cv.BACKTOMENU.assign(1, 'Y');
-            return Step::StationVars;
-        case 6:
-            return Step::ModeMenu;
-        case 7:
-            cv.POWERONLY = 1;
-            return Step::PowerOnly;
-        case 8:
-            return Step::MinElevation;
-        case 9:
-            cv.BACKTOMENU.assign(1, 'Y');
-            return Step::Swap;
-        case 10:
-            return Step::ColorMenu;
-        case 11:
-            return Step::CommandShell;
-        case 12:
-            return Step::LayerHeights;
-        case 13:
-            return Step::GainTable;
-        case 14:
-            return Step::LobesNulls;
-        case 15:
-            return Step::LocationFile;
-        case 16:
-            return Step::DistanceTable;
-        case 17:
-            return Step::DisplayTypes;
-        case 18:
-            return Step::StoreLoadExit;
-        default:
-            return Step::MainMenu;
-    }
+    const Step step = kChoices[static_cast<std::size_t>(choice)].step;
+    // The flags these choices set for the steps they start.
+    if (step == Step::StationVars || step == Step::Swap) cv.BACKTOMENU.assign(1, 'Y');
+    if (step == Step::PowerOnly) cv.POWERONLY = 1;
+    return step;
 }
 
 Step MainMenu(App& app) {

@@ -3,11 +3,12 @@
 #include <array>
 #include <string_view>
 
+#include "core/choices.h"
 #include "core/colors.h"
-#include "text/input.h"
-#include "text/numtext.h"
 #include "core/settings.h"
 #include "menus/solar.h"
+#include "text/input.h"
+#include "text/numtext.h"
 
 namespace mvx {
 
@@ -49,7 +50,7 @@ void clearRunLists(CurrentVariables& cv) {
 
 void setStartValues(App& app) {
     CurrentVariables& cv = app.cv;
-    for (int i = 1; i <= 8; ++i) cv.DISPTYPE[i] = cv.DISPREAD[i];
+    for (int i = 1; i <= kDisplayTypeCount; ++i) cv.DISPTYPE[i] = cv.DISPREAD[i];
     cv.PREVSEP = 0;
     cv.PREVINT = 0;
     cv.INTERVALSET = 0;
@@ -89,7 +90,7 @@ void WelcomeScreen(App& app) {
     con.tab(8);
     con.put("Hit <ENTER> key to continue or a number 1-12 to select a new month: ");
     const double month = floorInt(inputNumber(con));
-    cv.LASTMON = (month >= 1 && month <= 12) ? static_cast<float>(month) : cv.DATEMONTH;
+    cv.LASTMON = (month >= 1 && month <= kMonthCount) ? static_cast<float>(month) : cv.DATEMONTH;
     con.locate(22, 14);
     con.put("Solar Flux Number (SFN)=");
     printNum(con, floorWhole(cv.SFN));

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "core/choices.h"
 #include "platform/errors.h"
 
 namespace mvx {
@@ -89,8 +90,8 @@ struct CurrentVariables {
     float TIMESSET = 0;
 
     // ---- Display types of the 24-hour summary ----
-    List<float, 8> DISPTYPE;
-    List<float, 8> DISPREAD;
+    List<float, kDisplayTypeCount> DISPTYPE;
+    List<float, kDisplayTypeCount> DISPREAD;
     float NDISP = 0;
 
     // ---- Locations and path ----
@@ -126,7 +127,7 @@ struct CurrentVariables {
     float PREVINT = 0;
 
     // ---- Months and times ----
-    List<float, 12> MONTHS;
+    List<float, kMonthCount> MONTHS;
     float NMONTHS = 0;
     List<float, 50> TIMES;
     float NTIMES = 0;

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "core/choices.h"
 #include "core/error_report.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -103,7 +104,7 @@ void readSettingsRecord(FieldReader& f, CurrentVariables& cv) {
 }
 
 void readDisplayRecord(FieldReader& f, CurrentVariables& cv) {
-    for (int i = 1; i <= 8; ++i) f.number(cv.DISPREAD[i]);
+    for (int i = 1; i <= kDisplayTypeCount; ++i) f.number(cv.DISPREAD[i]);
     f.number(cv.NDISP);
 }
 
@@ -161,7 +162,7 @@ std::string settingsRecord(const CurrentVariables& cv) {
 
 std::string displayTypesRecord(const CurrentVariables& cv) {
     RecordWriter w;
-    for (int i = 1; i <= 8; ++i) w.number(cv.DISPTYPE[i]);
+    for (int i = 1; i <= kDisplayTypeCount; ++i) w.number(cv.DISPTYPE[i]);
     w.number(cv.NDISP);
     w.endRecord();
     return w.data();

@@ -3,11 +3,12 @@
 #include <string>
 #include <utility>
 
+#include "core/choices.h"
 #include "geometry/numeric.h"
-#include "text/input.h"
-#include "text/numtext.h"
 #include "menus/answers.h"
 #include "menus/steps.h"
+#include "text/input.h"
+#include "text/numtext.h"
 
 namespace mvx {
 
@@ -16,8 +17,21 @@ using menus::lineIs;
 
 namespace {
 
+// Choices of the month menu after the month numbers themselves.
+constexpr int kAllMonthsChoice = 13;
+constexpr int kSeparateMonthsChoice = 14;
+constexpr int kMonthIntervalChoice = 15;
+constexpr int kDefaultMonthChoice = 16;
+constexpr int kMonthMainMenuChoice = 17;
+
+// Choices of the time menu after the single hours; kSummaryTimeChoice is the fourth.
+constexpr int kEveryHourChoice = 25;
+constexpr int kSeparateTimesChoice = 26;
+constexpr int kTimeIntervalChoice = 27;
+constexpr int kTimeMainMenuChoice = 29;
+
 bool isMonth(float m) {
-    return m >= 1 && m <= 12;
+    return m >= 1 && m <= kMonthCount;
 }
 
 void menuLine(Console& con, const char* text, int number_col, const char* number) {
@@ -26,6 +40,10 @@ void menuLine(Console& con, const char* text, int number_col, const char* number
     con.tab(number_col);
     con.put(number);
     con.endLine();
+}
+
+void menuLine(Console& con, const char* text, int number_col, int choice) {
+    menuLine(con, text, number_col, std::to_string(choice).c_str());
 }
 
 // Reads a month number: prompt at `prompt_col`, answer at `answer_col`, whole
@@ -113,11 +131,11 @@ Step changeDefaultMonth(App& app) {
 void drawTimeMenu(Console& con) {
     con.line("Choose Prediction Time (UTC)");
     menuLine(con, "One single time from hour 1-24", 44, "<HH> or <HH.MM>");
-    menuLine(con, "Every hour (1..24) one at a time", 45, "25");
-    menuLine(con, "Separate individual times", 45, "26");
-    menuLine(con, "Time interval using time step", 45, "27");
-    menuLine(con, "24 Hour Summary Table", 45, "28");
-    menuLine(con, "Main Menu", 45, "29");
+    menuLine(con, "Every hour (1..24) one at a time", 45, kEveryHourChoice);
+    menuLine(con, "Separate individual times", 45, kSeparateTimesChoice);
+    menuLine(con, "Time interval using time step", 45, kTimeIntervalChoice);
+    menuLine(con, "24 Hour Summary Table", 45, kSummaryTimeChoice);
+    menuLine(con, "Main Menu", 45, kTimeMainMenuChoice);
 }
 
 void everyHour(CurrentVariables& cv, int count) {
@@ -259,11 +277,11 @@ Step monthsStep(App& app) {
     con.endLine();
     con.endLine();
     menuLine(con, "Single Month: Enter # 1-12", 45, "1-12");
-    menuLine(con, "All Months (one at a time) ", 45, "13");
-    menuLine(con, "Separate Months", 45, "14");
-    menuLine(con, "Input an Interval", 45, "15");
-    menuLine(con, "Change Default/Selected Month", 45, "16");
-    menuLine(con, "Main Menu", 45, "17");
+    menuLine(con, "All Months (one at a time) ", 45, kAllMonthsChoice);
+    menuLine(con, "Separate Months", 45, kSeparateMonthsChoice);
+    menuLine(con, "Input an Interval", 45, kMonthIntervalChoice);
+    menuLine(con, "Change Default/Selected Month", 45, kDefaultMonthChoice);
+    menuLine(con, "Main Menu", 45, kMonthMainMenuChoice);
     con.put("Enter Choice  <Default = Month ");
     printNum(con, cv.DATEMONTH);
     con.put(">");
@@ -279,15 +297,15 @@ Step monthsStep(App& app) {
         cv.LASTMON = cv.DATEMONTH;
         return singleMonth(cv);
     }
-    if (x == 13) {
-        for (int i = 1; i <= 12; ++i) cv.MONTHS[i] = static_cast<float>(i);
-        cv.NMONTHS = 12;
+    if (x == kAllMonthsChoice) {
+        for (int i = 1; i <= kMonthCount; ++i) cv.MONTHS[i] = static_cast<float>(i);
+        cv.NMONTHS = kMonthCount;
         cv.LASTMON = 1;
         return Step::Times;
     }
-    if (x == 14) return separateMonths(app);
-    if (x == 15) return monthInterval(app);
-    if (x == 16) return changeDefaultMonth(app);
+    if (x == kSeparateMonthsChoice) return separateMonths(app);
+    if (x == kMonthIntervalChoice) return monthInterval(app);
+    if (x == kDefaultMonthChoice) return changeDefaultMonth(app);
     return Step::MainMenu;
 }
 
@@ -297,7 +315,7 @@ Step timesStep(App& app) {
     for (;;) {
         con.clear();
         if (cv.SETUPFLAG == "Y") {
-            cv.TIMECHOICE = 28;
+            cv.TIMECHOICE = kSummaryTimeChoice;
         } else {
             drawTimeMenu(con);
             con.put("Enter Choice  <Default = Return for 24 Hr Summary>");
@@ -306,29 +324,29 @@ Step timesStep(App& app) {
             if (cv.TIMECHOICE >= 1) {
                 con.endLine();
             } else {
-                cv.TIMECHOICE = 28;
+                cv.TIMECHOICE = kSummaryTimeChoice;
                 cv.SETUPFLAG.assign(1, 'Y');
             }
         }
         float t = cv.TIMECHOICE;
-        if (t == 28) {
+        if (t == kSummaryTimeChoice) {
             everyHour(cv, 24);
             cv.SETUPFLAG.assign(1, 'Y');
             return Step::Prediction;
         }
-        if (t > 27) return Step::MainMenu;
+        if (t > kTimeIntervalChoice) return Step::MainMenu;
         if (t >= 1 && t <= 24) {
             cv.TIMECHOICE = roundedSingleTime(t);
             cv.TIMES[1] = cv.TIMECHOICE;
             cv.NTIMES = 1;
             return Step::Prediction;
         }
-        if (t == 25) {
+        if (t == kEveryHourChoice) {
             everyHour(cv, 25);
             return Step::Prediction;
         }
-        if (t == 26) return separateMoments(app);
-        if (t == 27) return timeInterval(app);
+        if (t == kSeparateTimesChoice) return separateMoments(app);
+        if (t == kTimeIntervalChoice) return timeInterval(app);
         // Between 24 and 27 but none of the choices: the menu again.
     }
 }
