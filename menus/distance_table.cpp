@@ -4,13 +4,13 @@
 #include <string>
 #include <utility>
 
-#include "text/location_file.h"
-#include "geometry/path.h"
-#include "menus/path_routines.h"
-#include "menus/location_steps.h"
 #include "core/error_report.h"
-#include "text/numtext.h"
+#include "geometry/path.h"
+#include "menus/location_steps.h"
+#include "menus/path_routines.h"
 #include "platform/files.h"
+#include "text/location_file.h"
+#include "text/numtext.h"
 
 namespace mvx {
 
@@ -33,8 +33,8 @@ class BorrowedReceiver {
     }
 
     void lend(const LocationRecord& rec) {
-        cv_.RXLATIN = rec.lat_deg;
-        cv_.RXLONIN = rec.lon_deg;
+        cv_.RXLATIN = static_cast<float>(rec.lat_deg);
+        cv_.RXLONIN = static_cast<float>(rec.lon_deg);
         runPathRoutines(cv_);
     }
 
@@ -80,9 +80,9 @@ void printTableRow(Output& out, const LocationRecord& rec, const CurrentVariable
     out.tab(11);
     out.put(rec.country);
     out.tab(32);
-    printNum(out, rec.lat_deg);
+    printNum(out, static_cast<float>(rec.lat_deg));
     out.tab(42);
-    printNum(out, rec.lon_deg);
+    printNum(out, static_cast<float>(rec.lon_deg));
     out.tab(50);
     printNum(out, cv.BRNG);
     out.tab(57);

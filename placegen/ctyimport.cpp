@@ -56,7 +56,7 @@ double degreesField(std::string_view field, double limit, const char* what, int 
 }
 
 struct Header {
-    LocationEntry entry;
+    LocationRecord entry;
     bool award_only = false;
 };
 
@@ -73,7 +73,7 @@ std::optional<Header> parseHeader(std::string_view text, int line) {
     if (!trim(rest).empty()) return std::nullopt;
 
     Header h;
-    LocationEntry& e = h.entry;
+    LocationRecord& e = h.entry;
     if (fields[0].empty()) throw CtyFormatError(line, "the entity name is empty");
     e.country = std::string(fields[0]);
     e.cq_zone = zoneField(fields[1], 40, "CQ zone", line);
@@ -174,7 +174,7 @@ int runCtyImport(const std::vector<std::string>& args, std::ostream& out, std::o
     }
     std::string data;
     // Positions come with two decimals: the single-precision form writes them as given.
-    for (const LocationEntry& e : cty.entries) data += locationRecordLine(e, NumberForm::Single);
+    for (const LocationRecord& e : cty.entries) data += locationRecordLine(e, NumberForm::Single);
     data += endOfFileRecordLine();
     try {
         ReplaceFile file;

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/location_record.h"
+#include "text/location_file.h"
 
 namespace mvx {
 
@@ -28,8 +28,8 @@ class CtyFormatError : public std::runtime_error {
 };
 
 struct CtyImport {
-    std::vector<LocationEntry> entries;  // in the order of the input
-    int skipped = 0;                     // award-only entities left out
+    std::vector<LocationRecord> entries;  // in the order of the input
+    int skipped = 0;                      // award-only entities left out
 };
 
 // Throws CtyFormatError naming the first malformed line.

@@ -1,16 +1,13 @@
 #include "placegen/placegen.h"
 
-#include <charconv>
-#include <cmath>
 #include <iterator>
-#include <limits>
 #include <string>
 
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "text/error_table.h"
 #include "text/input.h"
-#include "text/location_record.h"
+#include "text/location_file.h"
 
 namespace mvx {
 
@@ -20,9 +17,6 @@ constexpr std::string_view kRedo = "Redo from start";
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 std::string_view dropLeadingBlanks(std::string_view s) {
@@ -74,7 +68,7 @@ constexpr Prompted kEntryPrompts[] = {
 void entryLoop(Console& con, ReplaceFile& file, int& entries) {
     for (;;) {
         con.put("PREFIX OR PRESS ENTER TO QUIT: ");
-        LocationEntry e;
+        LocationRecord e;
         e.prefix = inputAnswer(con);
         if (e.prefix.empty()) return;
         std::string answers[std::size(kEntryPrompts)];
@@ -119,59 +113,6 @@ std::string inputAnswer(Console& con) {
         if (std::optional<std::string> answer = parseAnswer(con.readEntry())) return *answer;
         con.line(kRedo);
     }
-}
-
-std::optional<double> leadingNumber(std::string_view text) {
-    std::string_view s = dropLeadingBlanks(text);
-    std::size_t i = 0;
-    std::string canon;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        if (s[i] == '-') canon += '-';
-        ++i;
-    }
-    std::string int_digits, frac_digits;
-    while (i < s.size() && isDigit(s[i])) int_digits += s[i++];
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && isDigit(s[i])) frac_digits += s[i++];
-    }
-    if (int_digits.empty() && frac_digits.empty()) return 0.0;
-    canon +=
-        (int_digits.empty() ? "0" : int_digits) + "." + (frac_digits.empty() ? "0" : frac_digits);
-
-    // The exponent counts only with its digits ("12E" is 12).
-    long exponent = 0;
-    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
-        std::size_t j = i + 1;
-        bool negative = false;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) negative = s[j++] == '-';
-        if (j < s.size() && isDigit(s[j])) {
-            while (j < s.size() && isDigit(s[j])) {
-                // Far beyond any range already; saturating keeps the sum finite.
-                if (exponent < 100000) exponent = exponent * 10 + (s[j] - '0');
-                ++j;
-            }
-            if (negative) exponent = -exponent;
-            canon += "e" + std::to_string(exponent);
-        }
-    }
-
-    double v = 0;
-    auto [ptr, ec] = std::from_chars(canon.data(), canon.data() + canon.size(), v);
-    if (ec == std::errc::result_out_of_range) {
-        // Too small to hold is 0; too large is refused. The order of magnitude
-        // decides: position of the first significant digit plus the exponent.
-        const std::string digits = int_digits + frac_digits;
-        const std::size_t first = digits.find_first_not_of('0');
-        if (first == std::string::npos) return 0.0;
-        const long order =
-            static_cast<long>(int_digits.size()) - static_cast<long>(first) + exponent;
-        if (order > 0) return std::nullopt;
-        return 0.0;
-    }
-    if (ec != std::errc() || !std::isfinite(v)) return std::nullopt;
-    if (std::fabs(v) > std::numeric_limits<float>::max()) return std::nullopt;
-    return v == 0 ? 0.0 : v;
 }
 
 PlacegenResult runPlacegen(Console& con) {

@@ -19,11 +19,6 @@ std::optional<std::string> parseAnswer(std::string_view entry);
 // Reads one answer, printing "Redo from start" and reading again as needed.
 std::string inputAnswer(Console& con);
 
-// The numeric value of a text: its leading number after any blanks ([sign]
-// digits [. digits] [E or D exponent]), 0 when it has none. nullopt when that
-// number is too large for the main program to read as a single-precision value.
-std::optional<double> leadingNumber(std::string_view text);
-
 struct PlacegenResult {
     int status = 0;    // 0 after the empty prefix; 1 when input ended or writing failed
     std::string note;  // one line for the standard error stream, after the console closes

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace mvx {
@@ -26,45 +27,74 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// The decimal number at the start of a text, as the digits it is made of:
+// [sign] digits [. digits] [E or D [sign] digits], digits on at least one side
+// of the point. An exponent letter counts only with its digits ("12E" ends
+// after the 2). With no digits at all, only the sign and a point are taken.
+struct NumberScan {
+    std::size_t length = 0;  // characters that belong to the number
+    bool negative = false;
+    bool point = false;
+    std::string int_digits, frac_digits;
+    bool exponent = false;  // an exponent with its digits
+    char exp_sign = 0;      // '+', '-' or none
+    std::string exp_digits;
+
+    bool hasDigits() const { return !int_digits.empty() || !frac_digits.empty(); }
+};
+
+NumberScan scanNumber(std::string_view s) {
+    NumberScan n;
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) n.negative = s[i++] == '-';
+    while (i < s.size() && isDigit(s[i])) n.int_digits += s[i++];
+    if (i < s.size() && s[i] == '.') {
+        n.point = true;
+        ++i;
+        while (i < s.size() && isDigit(s[i])) n.frac_digits += s[i++];
+    }
+    n.length = i;
+    if (!n.hasDigits()) return n;
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+        std::size_t j = i + 1;
+        char sign = 0;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) sign = s[j++];
+        const std::size_t digits_start = j;
+        while (j < s.size() && isDigit(s[j])) ++j;
+        if (j > digits_start) {
+            n.exponent = true;
+            n.exp_sign = sign;
+            n.exp_digits = std::string(s.substr(digits_start, j - digits_start));
+            n.length = j;
+        }
+    }
+    return n;
+}
+
 }  // namespace
 
 std::optional<double> parseNumberEntry(std::string_view entry) {
     std::string_view s = trimBlanks(entry);
     if (s.empty()) return 0.0;
 
-    // Grammar: [sign] digits [. digits] [E|D [sign] digits], with digits on at
-    // least one side of the point. A lone "." is zero, as the console always
-    // read it; an exponent letter must be followed by its digits ("1E" is refused).
-    std::string canon;
-    std::size_t i = 0;
-    if (s[i] == '+' || s[i] == '-') {
-        if (s[i] == '-') canon += '-';
-        ++i;
-    }
-    std::string int_digits, frac_digits;
-    while (i < s.size() && isDigit(s[i])) int_digits += s[i++];
-    bool point = false;
-    if (i < s.size() && s[i] == '.') {
-        point = true;
-        ++i;
-        while (i < s.size() && isDigit(s[i])) frac_digits += s[i++];
-    }
-    if (int_digits.empty() && frac_digits.empty()) {
-        // Only "." (optionally signed) is a number without digits.
-        if (!point || i != s.size()) return std::nullopt;
+    // The whole entry must be one number. A lone "." is zero, as the console
+    // always read it; an exponent letter must be followed by its digits ("1E"
+    // is refused).
+    const NumberScan n = scanNumber(s);
+    if (n.length != s.size()) return std::nullopt;
+    if (!n.hasDigits()) {
+        if (!n.point) return std::nullopt;
         return 0.0;
     }
-    canon += int_digits.empty() ? "0" : int_digits;
-    if (!frac_digits.empty()) canon += "." + frac_digits;
-    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
-        ++i;
+    std::string canon;
+    if (n.negative) canon += '-';
+    canon += n.int_digits.empty() ? "0" : n.int_digits;
+    if (!n.frac_digits.empty()) canon += "." + n.frac_digits;
+    if (n.exponent) {
         canon += 'e';
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) canon += s[i++];
-        std::size_t exp_start = i;
-        while (i < s.size() && isDigit(s[i])) canon += s[i++];
-        if (i == exp_start) return std::nullopt;
+        if (n.exp_sign) canon += n.exp_sign;
+        canon += n.exp_digits;
     }
-    if (i != s.size()) return std::nullopt;
 
     // Read straight into single precision (one correct rounding from the
     // decimal text); a value beyond the single-precision range is refused
@@ -82,6 +112,44 @@ std::optional<double> parseNumberEntry(std::string_view entry) {
     }
     if (f == 0) f = 0;  // no "-0" from an entry such as "-0"
     return static_cast<double>(f);
+}
+
+std::optional<double> leadingNumber(std::string_view text) {
+    std::string_view s = text;
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    const NumberScan n = scanNumber(s);
+    if (!n.hasDigits()) return 0.0;
+    std::string canon;
+    if (n.negative) canon += '-';
+    canon += (n.int_digits.empty() ? "0" : n.int_digits) + "." +
+             (n.frac_digits.empty() ? "0" : n.frac_digits);
+
+    long exponent = 0;
+    if (n.exponent) {
+        for (char c : n.exp_digits) {
+            // Far beyond any range already; saturating keeps the sum finite.
+            if (exponent < 100000) exponent = exponent * 10 + (c - '0');
+        }
+        if (n.exp_sign == '-') exponent = -exponent;
+        canon += "e" + std::to_string(exponent);
+    }
+
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(canon.data(), canon.data() + canon.size(), v);
+    if (ec == std::errc::result_out_of_range) {
+        // Too small to hold is 0; too large is refused. The order of magnitude
+        // decides: position of the first significant digit plus the exponent.
+        const std::string digits = n.int_digits + n.frac_digits;
+        const std::size_t first = digits.find_first_not_of('0');
+        if (first == std::string::npos) return 0.0;
+        const long order =
+            static_cast<long>(n.int_digits.size()) - static_cast<long>(first) + exponent;
+        if (order > 0) return std::nullopt;
+        return 0.0;
+    }
+    if (ec != std::errc() || !std::isfinite(v)) return std::nullopt;
+    if (std::fabs(v) > std::numeric_limits<float>::max()) return std::nullopt;
+    return v == 0 ? 0.0 : v;
 }
 
 float inputNumber(Console& con) {

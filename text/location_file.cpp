@@ -1,7 +1,7 @@
 #include "text/location_file.h"
 
-#include "text/record_io.h"
 #include "platform/errors.h"
+#include "text/record_io.h"
 
 namespace mvx {
 
@@ -12,6 +12,33 @@ bool isBlankLine(std::string_view s) {
 }
 
 }  // namespace
+
+std::string locationRecordLine(const LocationRecord& r, NumberForm form) {
+    RecordWriter w;
+    w.text(r.prefix);
+    for (double v : {r.lat_deg, r.lon_deg}) {
+        if (form == NumberForm::Double) {
+            w.numberDouble(v);
+        } else {
+            w.number(static_cast<float>(v));
+        }
+    }
+    for (const std::string* text : {&r.country, &r.continent, &r.itu_zone, &r.cq_zone})
+        w.text(*text);
+    w.endRecord();
+    return w.data();
+}
+
+std::string endOfFileRecordLine() {
+    // The numbers are quoted: the reader stops at the prefix and never parses them.
+    RecordWriter w;
+    for (std::string_view text : {kEndOfFilePrefix, std::string_view("0"), std::string_view("0"),
+                                  std::string_view("END OF VEXO FILE"), kEndOfFilePrefix,
+                                  kEndOfFilePrefix, kEndOfFilePrefix})
+        w.text(text);
+    w.endRecord();
+    return w.data();
+}
 
 bool LocationFileReader::nextLine(std::string& line) {
     while (pos_ < data_.size() && data_[pos_] != kEofMark) {

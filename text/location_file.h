@@ -1,7 +1,9 @@
 #pragma once
 // The location file: one record per line, seven comma-separated fields
-// (prefix, latitude, longitude, country, continent, ITU zone, CQ zone), ended
-// by the record whose prefix is "EOF".
+// (prefix, latitude, longitude, country, continent, ITU zone, CQ zone), the
+// prefix and the four other texts in double quotes, latitude and longitude as
+// bare numbers, CR LF at the end; the file ends with the record whose prefix
+// is "EOF". hfp_mvx reads it; placegen and ctyimport write it.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -12,8 +14,10 @@ inline constexpr std::string_view kEndOfFilePrefix = "EOF";
 
 struct LocationRecord {
     std::string prefix;
-    float lat_deg = 0;  // north positive
-    float lon_deg = 0;  // west positive, east negative
+    // North positive; west positive, east negative. Read back they hold
+    // single-precision values, as the main program reads every number.
+    double lat_deg = 0;
+    double lon_deg = 0;
     std::string country;
     std::string continent;
     std::string itu_zone;
@@ -22,6 +26,20 @@ struct LocationRecord {
     // Only the exact upper-case prefix ends the file; "eof" is an ordinary entry.
     bool isEnd() const { return prefix == kEndOfFilePrefix; }
 };
+
+// ---- Writing ----
+
+// The builder writes what was typed as double-precision numbers; a converter
+// whose source gives a few decimals may write the shorter single-precision
+// form, which is all the main program reads anyway.
+enum class NumberForm { Double, Single };
+
+std::string locationRecordLine(const LocationRecord& record, NumberForm form = NumberForm::Double);
+
+// "EOF","0","0","END OF VEXO FILE","EOF","EOF","EOF" and CR LF.
+std::string endOfFileRecordLine();
+
+// ---- Reading ----
 
 // Hands out the records of a whole file, one line each. Blank lines are
 // skipped; items beyond the seventh are ignored, so a record never takes its

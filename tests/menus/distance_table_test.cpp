@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "text/location_file.h"
 #include "geometry/path.h"
-#include "menus/path_routines.h"
 #include "menus/location_steps.h"
+#include "menus/path_routines.h"
 #include "platform/errors.h"
 #include "tests/support/app_rig.h"
+#include "text/location_file.h"
 
 namespace mvx {
 namespace {
@@ -208,40 +208,6 @@ TEST(DistanceTable, OnlyTheExactUpperCaseEndRecordStopsReading) {
     EXPECT_TRUE(t.reported().empty());
 }
 
-// Files edited elsewhere: LF or CR line ends, blanks around items, an
-// unquoted text, a DOS end mark; the fields of each record come from its own line.
-TEST(LocationFileReader, ReadsRecordsLineByLine) {
-    LocationFileReader file(
-        "\"W1\",42.35,71.05,\"USA\",\"NA\",\"08\",\"05\",\"extra\"\n"
-        "\n"
-        "  \"VE3\" , 43.65 ,79.38, Canada ,\"NA\",\"04\",\"05\"\r"
-        "\"EOF\",\"0\",\"0\",\"END OF VEXO FILE\",\"EOF\",\"EOF\",\"EOF\"\r\n");
-    const LocationRecord w1 = file.next();
-    EXPECT_EQ(w1.prefix, "W1");
-    EXPECT_EQ(w1.lat_deg, 42.35f);
-    EXPECT_EQ(w1.lon_deg, 71.05f);
-    EXPECT_EQ(w1.cq_zone, "05");
-    const LocationRecord ve3 = file.next();
-    EXPECT_EQ(ve3.prefix, "VE3");
-    EXPECT_EQ(ve3.lat_deg, 43.65f);
-    EXPECT_EQ(ve3.country, "Canada");
-    EXPECT_EQ(ve3.itu_zone, "04");
-    EXPECT_EQ(file.lineNumber(), 3);
-    EXPECT_TRUE(file.next().isEnd());
-
-    LocationFileReader marked("\"W1\",1,2,\"A\",\"B\",\"C\",\"D\"\r\n\x1a\"EOF\"\r\n");
-    EXPECT_EQ(marked.next().prefix, "W1");
-    try {
-        (void)marked.next();
-        ADD_FAILURE() << "read past the end mark";
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.code(), err::kInputPastEnd);
-    }
-}
-
-// Files that end, or break, before their end record: one report (ENTER is the
-// only answer given, so a second wait would end the script), rows printed so
-// far kept, the receiver handed back.
 TEST(DistanceTable, BadFilesAreReportedOnceAndTheReceiverRestored) {
     struct BadCase {
         const char* name;

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -12,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "text/location_record.h"
-#include "tests/support/scripted_io.h"
 #include "tests/support/platform_rig.h"
+#include "tests/support/scripted_io.h"
+#include "text/location_file.h"
 
 namespace mvx {
 namespace {
@@ -56,54 +55,6 @@ TEST(PlacegenInput, AnswersFollowTheConsoleRules) {
         SCOPED_TRACE(c.entry);
         EXPECT_EQ(parseAnswer(c.entry), c.answer);
     }
-}
-
-TEST(PlacegenInput, LeadingNumberOfATypedText) {
-    struct Case {
-        const char* text;
-        std::optional<double> value;  // nullopt: too large, refused
-    };
-    const Case cases[] = {
-        {"42.35", 42.35},
-        {"-71.05", -71.05},
-        {"  12abc", 12},
-        {"abc", 0},
-        {"", 0},
-        {"-", 0},
-        {".5", 0.5},
-        {"-.25N", -0.25},
-        {"+5", 5},
-        {"1E3", 1000},
-        {"1d2", 100},
-        {"12E", 12},
-        {"12E+", 12},
-        {"3 4", 3},
-        {"inf", 0},
-        {"nan", 0},
-        {"-0", 0},
-        {"1E-400", 0},
-        {"3.4E38", 3.4e38},
-        {"1E39", std::nullopt},
-        {"-1E400", std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const std::optional<double> v = leadingNumber(c.text);
-        ASSERT_EQ(v.has_value(), c.value.has_value());
-        if (v) {
-            EXPECT_EQ(*v, *c.value);
-            EXPECT_FALSE(std::signbit(*v) && *v == 0);  // no "-0" to write
-        }
-    }
-}
-
-TEST(LocationRecordLine, NumberFormsAndTextsThatCannotBreakTheFile) {
-    // A quote, a line end or the end-of-file mark inside a text would end the
-    // field, the record or the whole file for the reader.
-    const LocationEntry e{"W1", 1.23456789, -0.0, "A \"B\"\r\nC\x1a", "NA", "08", "05"};
-    EXPECT_EQ(locationRecordLine(e), "\"W1\",1.23456789,0,\"A 'B'  C \",\"NA\",\"08\",\"05\"\r\n");
-    EXPECT_EQ(locationRecordLine(e, NumberForm::Single),
-              "\"W1\",1.234568,0,\"A 'B'  C \",\"NA\",\"08\",\"05\"\r\n");
 }
 
 TEST(Placegen, EmptyFirstPrefixWritesOnlyTheEndRecord) {

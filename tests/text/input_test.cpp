@@ -33,6 +33,45 @@ TEST(ParseNumberEntry, Refused) {
     }
 }
 
+TEST(LeadingNumber, OfATypedText) {
+    struct Case {
+        const char* text;
+        std::optional<double> value;  // nullopt: too large, refused
+    };
+    const Case cases[] = {
+        {"42.35", 42.35},
+        {"-71.05", -71.05},
+        {"  12abc", 12},
+        {"abc", 0},
+        {"", 0},
+        {"-", 0},
+        {".5", 0.5},
+        {"-.25N", -0.25},
+        {"+5", 5},
+        {"1E3", 1000},
+        {"1d2", 100},
+        {"12E", 12},
+        {"12E+", 12},
+        {"3 4", 3},
+        {"inf", 0},
+        {"nan", 0},
+        {"-0", 0},
+        {"1E-400", 0},
+        {"3.4E38", 3.4e38},
+        {"1E39", std::nullopt},
+        {"-1E400", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<double> v = leadingNumber(c.text);
+        ASSERT_EQ(v.has_value(), c.value.has_value());
+        if (v) {
+            EXPECT_EQ(*v, *c.value);
+            EXPECT_FALSE(std::signbit(*v) && *v == 0);  // no "-0" to write
+        }
+    }
+}
+
 TEST(InputNumber, RedoFromStartOnALineOfItsOwn) {
     ScriptedIO io({"abc", "1,2", " 12 "});
     Console con(io);
