@@ -9,6 +9,7 @@
 #include "menus/location_steps.h"
 #include "menus/path_routines.h"
 #include "platform/files.h"
+#include "platform/printer.h"
 #include "text/location_file.h"
 #include "text/numtext.h"
 
@@ -91,16 +92,6 @@ void printTableRow(Output& out, const LocationRecord& rec, const CurrentVariable
     printNum(out, cv.DISTMI);
     out.tab(72);
     printNum(out, cv.DISTKMR);
-    out.endLine();
-}
-
-// The printer's page end: CR, LF and FF as three print-zone items, then the line end.
-void printPageEnd(Output& out) {
-    out.put("\r");
-    out.zone();
-    out.put("\n");
-    out.zone();
-    out.put("\f");
     out.endLine();
 }
 

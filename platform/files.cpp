@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/write_all.h"
 
 namespace mvx {
 namespace {
@@ -25,19 +26,6 @@ void checkName(const std::string& path) {
 [[noreturn]] void throwCreateErrno(int e) {
     if (e == ENOENT) throw RuntimeError(err::kPathNotFound);
     throwErrno(e);
-}
-
-// Writes all of data, resuming after short writes and interrupted calls; errno on failure.
-int writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
 }
 
 std::string directoryOf(const std::string& path) {

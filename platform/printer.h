@@ -24,10 +24,15 @@ class Printer : public Output {
     const std::string& path() const { return path_; }
 
   private:
-    void flushLine(bool with_crlf);
+    // Appends the pending line and CR LF to the file.
+    void flushLine();
 
     std::string path_;
     std::string pending_;
 };
+
+// The page end after a printed page: CR, LF and FF, each in its own print
+// zone as a page break always reached the printer, then the line end.
+void printPageEnd(Output& out);
 
 }  // namespace mvx

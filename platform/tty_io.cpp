@@ -9,6 +9,7 @@
 
 #include "platform/entry_editor.h"
 #include "platform/errors.h"
+#include "platform/write_all.h"
 
 namespace mvx {
 namespace {
@@ -59,18 +60,8 @@ TtyIO::~TtyIO() {
 }
 
 void TtyIO::send(const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(out_, bytes.data() + done, bytes.size() - done);
-        if (n >= 0) {
-            done += static_cast<std::size_t>(n);
-        } else if (errno == EAGAIN) {
-            pollfd p{out_, POLLOUT, 0};
-            if (::poll(&p, 1, 1000) <= 0) return;
-        } else if (errno != EINTR) {
-            return;  // a terminal that is gone cannot show anything more
-        }
-    }
+    // A terminal that is gone, or stays full, cannot show anything more.
+    (void)writeAll(out_, bytes);
 }
 
 void TtyIO::enter() {

@@ -50,13 +50,8 @@ TEST(Printer, ControlCharactersCountAsColumns) {
     ScratchDir dir("platform_prn_ctl");
     const std::string path = dir.file("p.txt");
     Printer prn(path);
-    // CR, LF and FF separated by print-zone commas, then the line end.
-    prn.put("\r");
-    prn.zone();
-    prn.put("\n");
-    prn.zone();
-    prn.put("\f");
-    prn.endLine();
+    // The page end: CR, LF and FF separated by print-zone commas, then the line end.
+    printPageEnd(prn);
     const std::string blanks(13, ' ');
     EXPECT_EQ(readFile(path), std::string("\r") + blanks + "\n" + blanks + "\f\r\n");
     Printer tabbed(path);
