@@ -96,14 +96,12 @@ void ReplaceFile::open(const std::string& path) {
     // A replaced file keeps the permissions it had.
     if (had_old) (void)::fchmod(fd_, old.st_mode & 07777);
     path_ = path;
-    failed_ = false;
 }
 
 void ReplaceFile::write(std::string_view data) {
     if (!isOpen()) throw RuntimeError(err::kBadFileNameOrNumber);
     if (int e = writeAll(fd_, data)) {
         // The target stays as it was; later writes find the file closed.
-        failed_ = true;
         discard();
         throwErrno(e);
     }
@@ -118,7 +116,6 @@ void ReplaceFile::close() {
     if (::close(fd) != 0 && e == 0 && errno != EINTR) e = errno;
     if (e == 0 && ::rename(temp_path_.c_str(), path_.c_str()) != 0) e = errno;
     if (e != 0) {
-        failed_ = true;
         ::unlink(temp_path_.c_str());
         throwErrno(e);
     }

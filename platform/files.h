@@ -32,7 +32,6 @@ class ReplaceFile {
     int fd_ = -1;
     std::string path_;
     std::string temp_path_;
-    bool failed_ = false;
 };
 
 // Opens the file for appending (creating it), writes, closes.

@@ -15,7 +15,6 @@ void Screen::put(std::string_view text) {
             Cell{ch, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
         ++col_;
     }
-    ++version_;
 }
 
 void Screen::advanceRow() {
@@ -29,7 +28,6 @@ void Screen::advanceRow() {
 
 void Screen::endLine() {
     advanceRow();
-    ++version_;
 }
 
 void Screen::scrollUp() {
@@ -41,7 +39,6 @@ void Screen::scrollUp() {
 void Screen::locate(int r, int c) {
     row_ = std::clamp(r, 1, kRows);
     col_ = std::clamp(c, 1, kCols);
-    ++version_;
 }
 
 void Screen::clear() {
@@ -49,7 +46,6 @@ void Screen::clear() {
     for (auto& r : cells_) r.fill(blank);
     row_ = 1;
     col_ = 1;
-    ++version_;
 }
 
 void Screen::setColor(int fg, int bg) {

@@ -42,8 +42,6 @@ class Screen : public Output {
     std::string rowText(int r) const;
     // Row r without trailing blanks.
     std::string rowTrimmed(int r) const;
-    // Bumped on every change, so a renderer can tell whether to redraw.
-    std::uint64_t version() const { return version_; }
 
   private:
     void scrollUp();
@@ -54,7 +52,6 @@ class Screen : public Output {
     int col_ = 1;
     int fg_ = 7;
     int bg_ = 0;
-    std::uint64_t version_ = 0;
 };
 
 }  // namespace mvx

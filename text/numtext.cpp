@@ -103,28 +103,20 @@ std::string withLead(const std::string& t) {
 
 }  // namespace
 
-std::string numText(float v) {
+std::string fileNum(float v) {
     return numberText(static_cast<double>(v), 7, 'E', 120);
 }
 
-std::string numTextDouble(double v) {
+std::string fileNumDouble(double v) {
     return numberText(v, 16, 'D', 800);
 }
 
 std::string plainNum(float v) {
-    return withLead(numText(v)) + " ";
+    return withLead(fileNum(v)) + " ";
 }
 
 std::string builtNum(float v) {
-    return withLead(numText(v));
-}
-
-std::string fileNum(float v) {
-    return numText(v);
-}
-
-std::string fileNumDouble(double v) {
-    return numTextDouble(v);
+    return withLead(fileNum(v));
 }
 
 std::string maskText(double v, std::string_view mask) {

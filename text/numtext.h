@@ -9,18 +9,16 @@
 
 namespace mvx {
 
-// Digits of a single-precision value: 7 significant digits, halves up, "E" exponent form.
-std::string numText(float v);
+// The digits alone, neither blank, as data files hold them: "5", "-2.5", ".5".
+// Single precision: 7 significant digits, halves up, "E" exponent form.
+std::string fileNum(float v);
 // The same for a double-precision value: 16 digits, "D" exponent form.
-std::string numTextDouble(double v);
+std::string fileNumDouble(double v);
 
 // On screen or printer: leading blank (or "-") and a trailing blank: " 5 ", "-2.5 ".
 std::string plainNum(float v);
 // Joined to other text: leading blank or "-", no trailing blank: " 5", "-2.5".
 std::string builtNum(float v);
-// In data files: neither blank: "5", "-2.5", ".5".
-std::string fileNum(float v);
-std::string fileNumDouble(double v);
 
 // A print mask such as "##.##", "###.##", "##.#", "####.#"; too wide gives "%" in front.
 std::string maskText(double v, std::string_view mask);

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "text/numtext.h"
 #include "menus/storage.h"
 #include "tests/menus/menus_rig.h"
+#include "text/numtext.h"
 
 namespace mvx::testing {
 namespace {
@@ -138,7 +138,7 @@ TEST_F(FrequencyTest, IntervalKeepsAHighestValueThatLiesOnTheSteps) {
         answer({"", "", ""});
         EXPECT_EQ(frequenciesStep(app), Step::Months);
         EXPECT_EQ(cv.NFREQ, c.count);
-        EXPECT_EQ(numText(cv.FREQ[c.count]), c.last);
+        EXPECT_EQ(fileNum(cv.FREQ[c.count]), c.last);
         EXPECT_EQ(timesShown("Frequencies Truncated to 9"), 0);
     }
 }

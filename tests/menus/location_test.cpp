@@ -7,10 +7,10 @@
 
 #include "geometry/numeric.h"
 #include "geometry/path.h"
-#include "menus/path_routines.h"
 #include "menus/location_steps.h"
-#include "text/numtext.h"
+#include "menus/path_routines.h"
 #include "tests/support/app_rig.h"
+#include "text/numtext.h"
 
 namespace mvx {
 namespace {

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "text/numtext.h"
 #include "tests/menus/menus_rig.h"
+#include "text/numtext.h"
 
 namespace mvx::testing {
 namespace {
@@ -20,7 +20,7 @@ std::vector<float> monthsOf(const CurrentVariables& cv) {
 // Times as the screens show them (plain number text), so 6.3 reads as 6.3.
 std::vector<std::string> timesOf(const CurrentVariables& cv) {
     std::vector<std::string> v;
-    for (int i = 1; i <= static_cast<int>(cv.NTIMES); ++i) v.push_back(numText(cv.TIMES[i]));
+    for (int i = 1; i <= static_cast<int>(cv.NTIMES); ++i) v.push_back(fileNum(cv.TIMES[i]));
     return v;
 }
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "text/numtext.h"
 #include "menus/solar.h"
 #include "tests/menus/menus_rig.h"
+#include "text/numtext.h"
 
 namespace mvx::testing {
 namespace {
@@ -44,9 +44,9 @@ TEST_F(SolarTest, ConversionsAndWhatIsShown) {
         fresh();
         answer(c.answers);
         EXPECT_EQ(solarIndexStep(app), Step::MainMenu);
-        EXPECT_EQ(numText(cv.SSN), c.ssn);
-        EXPECT_EQ(numText(cv.SFN), c.sfn);
-        EXPECT_EQ(numText(cv.HF2), c.hf2);
+        EXPECT_EQ(fileNum(cv.SSN), c.ssn);
+        EXPECT_EQ(fileNum(cv.SFN), c.sfn);
+        EXPECT_EQ(fileNum(cv.HF2), c.hf2);
         EXPECT_EQ(cv.HF2NOM, cv.HF2);
         EXPECT_EQ(rowWith("Calculated"), c.shown);
         EXPECT_EQ(cv.SETUPFLAG, "Y");
@@ -59,8 +59,8 @@ TEST_F(SolarTest, ConversionsAndWhatIsShown) {
 
 TEST_F(SolarTest, SfnOf150InSinglePrecision) {
     EXPECT_NEAR(SFNTOSSN(150), 104.99305f, 2e-5f);
-    EXPECT_EQ(numText(SFNTOSSN(150) / 2 + 275), "327.4965");
-    EXPECT_EQ(numText(SSNTOSFN(100)), "145.45");
+    EXPECT_EQ(fileNum(SFNTOSSN(150) / 2 + 275), "327.4965");
+    EXPECT_EQ(fileNum(SSNTOSFN(100)), "145.45");
     // A stored flux below -85.12 has no root, but still gives a number.
     EXPECT_TRUE(std::isfinite(SFNTOSSN(-1000)));
 }
@@ -80,7 +80,7 @@ TEST_F(SolarTest, FluxPromptsAndGuidedSequence) {
     cv.SFN = 150;
     cv.HF2 = 500;  // a user height is reset by the solar index
     EXPECT_EQ(solarIndexStep(app), Step::LayerHeights);
-    EXPECT_EQ(numText(cv.HF2), "327.4965");
+    EXPECT_EQ(fileNum(cv.HF2), "327.4965");
     EXPECT_EQ(io.readCount(), 0);
     EXPECT_EQ(log(), "");
 }
@@ -94,8 +94,8 @@ TEST_F(SolarTest, DamagedStoredSunspotNumberGivesWayToTheFlux) {
     cv.SFN = 150;
     EXPECT_EQ(solarIndexStep(app), Step::LayerHeights);
     EXPECT_EQ(cv.SFN, 150);
-    EXPECT_EQ(numText(cv.SSN), numText(SFNTOSSN(150)));
-    EXPECT_EQ(numText(cv.HF2), "327.4965");
+    EXPECT_EQ(fileNum(cv.SSN), fileNum(SFNTOSSN(150)));
+    EXPECT_EQ(fileNum(cv.HF2), "327.4965");
 
     // Asking, a negative answer keeps the damaged value: the same rescue.
     fresh();

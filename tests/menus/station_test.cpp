@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "text/numtext.h"
 #include "tests/menus/menus_rig.h"
+#include "text/numtext.h"
 
 namespace mvx::testing {
 namespace {

@@ -8,9 +8,9 @@
 #include <limits>
 #include <random>
 
-#include "text/input.h"
 #include "platform/errors.h"
 #include "platform/screen.h"
+#include "text/input.h"
 
 namespace mvx {
 namespace {
@@ -54,8 +54,7 @@ TEST(NumText, ReferenceTable) {
         {-std::numeric_limits<float>::denorm_min(), "-1.401298E-45"},
     };
     for (const NumCase& c : cases) {
-        EXPECT_EQ(numText(c.v), c.text) << "value " << static_cast<double>(c.v);
-        EXPECT_EQ(fileNum(c.v), c.text);
+        EXPECT_EQ(fileNum(c.v), c.text) << "value " << static_cast<double>(c.v);
     }
 }
 
@@ -86,18 +85,18 @@ TEST(NumText, ThreeUses) {
 }
 
 TEST(NumText, DoublePrecision) {
-    EXPECT_EQ(numTextDouble(1.0 / 3.0), ".3333333333333333");
-    EXPECT_EQ(numTextDouble(0.1), ".1");
-    EXPECT_EQ(numTextDouble(1e17), "1D+17");
-    EXPECT_EQ(numTextDouble(1234567890123456.0), "1234567890123456");
-    EXPECT_EQ(numTextDouble(12345678901234567.0), "1.234567890123457D+16");
+    EXPECT_EQ(fileNumDouble(1.0 / 3.0), ".3333333333333333");
+    EXPECT_EQ(fileNumDouble(0.1), ".1");
+    EXPECT_EQ(fileNumDouble(1e17), "1D+17");
+    EXPECT_EQ(fileNumDouble(1234567890123456.0), "1234567890123456");
+    EXPECT_EQ(fileNumDouble(12345678901234567.0), "1.234567890123457D+16");
     EXPECT_EQ(fileNumDouble(-0.0), "0");
 }
 
 TEST(NumText, NonFiniteIsAnOverflowNotAText) {
     for (float v : {std::numeric_limits<float>::infinity(), std::nanf("")}) {
         try {
-            (void)numText(v);
+            (void)fileNum(v);
             ADD_FAILURE() << "no error";
         } catch (const RuntimeError& e) {
             EXPECT_EQ(e.code(), err::kOverflow);
