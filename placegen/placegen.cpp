@@ -13,24 +13,13 @@ namespace mvx {
 
 namespace {
 
-constexpr std::string_view kRedo = "Redo from start";
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view dropLeadingBlanks(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    return s;
-}
-
 // Latitude and longitude: a leading number the main program could not read is
 // refused at its prompt rather than written into the file.
 std::string inputCoordinate(Console& con) {
     for (;;) {
         std::optional<std::string> answer = parseAnswer(con.readEntry());
         if (answer && leadingNumber(*answer)) return *answer;
-        con.line(kRedo);
+        con.line(kRedoFromStart);
     }
 }
 
@@ -92,28 +81,6 @@ std::string entryCount(int n) {
 }
 
 }  // namespace
-
-std::optional<std::string> parseAnswer(std::string_view entry) {
-    std::string_view s = dropLeadingBlanks(entry);
-    if (!s.empty() && s.front() == '"') {
-        s.remove_prefix(1);
-        const std::size_t close = s.find('"');
-        if (close == std::string_view::npos) return std::string(s);
-        for (char c : s.substr(close + 1))
-            if (!isBlank(c)) return std::nullopt;
-        return std::string(s.substr(0, close));
-    }
-    if (s.find(',') != std::string_view::npos) return std::nullopt;
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-    return std::string(s);
-}
-
-std::string inputAnswer(Console& con) {
-    for (;;) {
-        if (std::optional<std::string> answer = parseAnswer(con.readEntry())) return *answer;
-        con.line(kRedo);
-    }
-}
 
 PlacegenResult runPlacegen(Console& con) {
     ReplaceFile file;

@@ -11,8 +11,6 @@ namespace mvx {
 
 namespace {
 
-constexpr std::string_view kRedo = "Redo from start";
-
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
@@ -20,6 +18,11 @@ bool isBlank(char c) {
 std::string_view trimBlanks(std::string_view s) {
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::string_view dropLeadingBlanks(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
     return s;
 }
 
@@ -115,8 +118,7 @@ std::optional<double> parseNumberEntry(std::string_view entry) {
 }
 
 std::optional<double> leadingNumber(std::string_view text) {
-    std::string_view s = text;
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    const std::string_view s = dropLeadingBlanks(text);
     const NumberScan n = scanNumber(s);
     if (!n.hasDigits()) return 0.0;
     std::string canon;
@@ -156,7 +158,7 @@ float inputNumber(Console& con) {
     for (;;) {
         std::optional<double> v = parseNumberEntry(con.readEntry());
         if (v) return static_cast<float>(*v);
-        con.line(kRedo);
+        con.line(kRedoFromStart);
     }
 }
 
@@ -165,7 +167,29 @@ std::string inputText(Console& con, bool question_mark) {
         if (question_mark) con.put("? ");
         std::string entry = con.readEntry();
         if (entry.find(',') == std::string::npos) return std::string(trimBlanks(entry));
-        con.line(kRedo);
+        con.line(kRedoFromStart);
+    }
+}
+
+std::optional<std::string> parseAnswer(std::string_view entry) {
+    std::string_view s = dropLeadingBlanks(entry);
+    if (!s.empty() && s.front() == '"') {
+        s.remove_prefix(1);
+        const std::size_t close = s.find('"');
+        if (close == std::string_view::npos) return std::string(s);
+        for (char c : s.substr(close + 1))
+            if (!isBlank(c)) return std::nullopt;
+        return std::string(s.substr(0, close));
+    }
+    if (s.find(',') != std::string_view::npos) return std::nullopt;
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return std::string(s);
+}
+
+std::string inputAnswer(Console& con) {
+    for (;;) {
+        if (std::optional<std::string> answer = parseAnswer(con.readEntry())) return *answer;
+        con.line(kRedoFromStart);
     }
 }
 

@@ -33,30 +33,6 @@ struct Dialogue {
     PlacegenResult result;
 };
 
-TEST(PlacegenInput, AnswersFollowTheConsoleRules) {
-    struct Case {
-        const char* entry;
-        std::optional<std::string> answer;  // nullopt: "Redo from start"
-    };
-    const Case cases[] = {
-        {"", ""},
-        {"   W1  ", "W1"},
-        {"ve3", "ve3"},
-        {"Boston, MA", std::nullopt},
-        {"\"Boston, MA\"", "Boston, MA"},
-        {"  \" padded \"  ", " padded "},
-        {"\"unclosed, to the end ", "unclosed, to the end "},
-        {"\"quoted\" extra", std::nullopt},
-        {"\"a\",\"b\"", std::nullopt},
-        {"\"\"", ""},
-        {"O\"Hara", "O\"Hara"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.entry);
-        EXPECT_EQ(parseAnswer(c.entry), c.answer);
-    }
-}
-
 TEST(Placegen, EmptyFirstPrefixWritesOnlyTheEndRecord) {
     ScratchDir dir("placegen_empty");
     Dialogue run({dir.file("HFP_CTY.DAT"), ""});

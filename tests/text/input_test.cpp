@@ -72,6 +72,30 @@ TEST(LeadingNumber, OfATypedText) {
     }
 }
 
+TEST(ParseAnswer, QuotedItemRules) {
+    struct Case {
+        const char* entry;
+        std::optional<std::string> answer;  // nullopt: "Redo from start"
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"   W1  ", "W1"},
+        {"ve3", "ve3"},
+        {"Boston, MA", std::nullopt},
+        {"\"Boston, MA\"", "Boston, MA"},
+        {"  \" padded \"  ", " padded "},
+        {"\"unclosed, to the end ", "unclosed, to the end "},
+        {"\"quoted\" extra", std::nullopt},
+        {"\"a\",\"b\"", std::nullopt},
+        {"\"\"", ""},
+        {"O\"Hara", "O\"Hara"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        EXPECT_EQ(parseAnswer(c.entry), c.answer);
+    }
+}
+
 TEST(InputNumber, RedoFromStartOnALineOfItsOwn) {
     ScriptedIO io({"abc", "1,2", " 12 "});
     Console con(io);
