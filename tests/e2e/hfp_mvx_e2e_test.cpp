@@ -27,8 +27,8 @@ using namespace screen;
 
 // The two settings files a fresh installation starts with.
 std::vector<std::pair<std::string, std::string>> deliveredFiles() {
-    return {{"HFP_MVX.DEF", readWhole(kDataDir + "/HFP_MVX.DEF")},
-            {"MVX_DISP.DEF", readWhole(kDataDir + "/MVX_DISP.DEF")}};
+    return {{"HFP_MVX.DEF", readFile(kDataDir + "/HFP_MVX.DEF")},
+            {"MVX_DISP.DEF", readFile(kDataDir + "/MVX_DISP.DEF")}};
 }
 
 TmuxSession::Options seeded() {

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/file_bytes.h"
 #include "tmux_session.h"
 
 #define REQUIRE_TMUX()                                                                \
@@ -38,10 +39,7 @@ inline const std::string kDataDir = MVX_DATA_DIR;
 using Rows = std::vector<std::string>;  // the 25 rows, trailing blanks cut
 using Cursor = std::pair<int, int>;     // row, column (1-based)
 
-inline std::string readWhole(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::readFile;
 
 struct Today {
     std::string text;  // mm-dd-yyyy

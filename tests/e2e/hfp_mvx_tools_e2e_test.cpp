@@ -31,7 +31,7 @@ namespace {
 using namespace screen;
 
 const std::string& deliveredSettings() {
-    static const std::string s = readWhole(kDataDir + "/HFP_MVX.DEF");
+    static const std::string s = readFile(kDataDir + "/HFP_MVX.DEF");
     return s;
 }
 
@@ -60,8 +60,8 @@ TmuxSession::Options seeded(const std::string& settings = deliveredSettings()) {
     o.cols = 80;
     o.rows = 25;
     o.files = {{"HFP_MVX.DEF", settings},
-               {"MVX_DISP.DEF", readWhole(kDataDir + "/MVX_DISP.DEF")},
-               {"HFP_CTY.DAT", readWhole(kDataDir + "/HFP_CTY.DAT")}};
+               {"MVX_DISP.DEF", readFile(kDataDir + "/MVX_DISP.DEF")},
+               {"HFP_CTY.DAT", readFile(kDataDir + "/HFP_CTY.DAT")}};
     return o;
 }
 
@@ -505,7 +505,7 @@ struct CtyRecord {
 // The records of the delivered location file before its end record.
 std::vector<CtyRecord> deliveredLocations() {
     std::vector<CtyRecord> out;
-    std::istringstream in(readWhole(kDataDir + "/HFP_CTY.DAT"));
+    std::istringstream in(readFile(kDataDir + "/HFP_CTY.DAT"));
     const std::regex record(R"re("([^"]*)",([^,]*),([^,]*),"([^"]*)",.*)re");
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -547,8 +547,9 @@ TEST(HfpMvxToolsE2E, ChoiceSixteenPrintsTheDistanceBearingTableOfTheDeliveredFil
         {50, "BRNG"},  {56, "LBRNG"},   {62, "DIST(MI)"}, {72, "DIST(KM)"}};
     std::string heading;
     for (const auto& [c, text] : heads) heading = pad(heading, c - 1) + text;
-    // The printer's page end: CR, LF and FF in three print zones of 14 columns.
-    const std::string pageEnd = "\r" + std::string(13, ' ') + "\n" + std::string(13, ' ') + "\f";
+    // The printer's page end, as a line of the file split at its CR LF.
+    const std::string pageEnd =
+        testing::kPrinterPageEnd.substr(0, testing::kPrinterPageEnd.size() - 2);
 
     // Pages of three header lines and 56 entries; an entry whose country
     // passes column 32 goes on with its figures on a second line.

@@ -30,6 +30,9 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/file_bytes.h"
+#include "tests/support/process.h"
+
 namespace mvx::e2e {
 namespace {
 
@@ -42,133 +45,33 @@ constexpr std::chrono::milliseconds kRunTimeout{10000};
 // Runs that go side by side, each in a folder of its own.
 constexpr std::size_t kParallel = 8;
 
-// Empty for anything that is not a readable file.
-std::string readWhole(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return "";
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeWhole(const fs::path& path, const std::string& data) {
-    std::ofstream(path, std::ios::binary) << data;
-}
+using testing::readFile;
+using testing::writeFile;
 
 // ---------------------------------------------------------------------------
 // Running the program with a deadline.
 
-struct RunResult {
-    bool timed_out = false;
-    int exit_code = -1;  // when it exited
-    int signal = 0;      // when a signal ended it
-    std::string out;
-    std::string err;
-};
+using RunResult = testing::ProcessResult;
 
-// Runs `program` in `cwd` on pipes with a small fixed environment, feeding
+// Runs the program in `cwd` on pipes with a small fixed environment, feeding
 // `input` and draining both outputs; killed at the deadline. The command shell
 // is /bin/true, so choice 11 returns at once and never reads the script. A
 // `file_limit` of 0 or more bytes makes every file the program writes fail
 // beyond that size, as on a full disk.
 RunResult runTimed(const std::string& input, const fs::path& cwd, long file_limit = -1) {
-    RunResult r;
-    int in_pipe[2], out_pipe[2], err_pipe[2];
-    if (::pipe2(in_pipe, O_CLOEXEC) != 0) return r;
-    if (::pipe2(out_pipe, O_CLOEXEC) != 0) return r;
-    if (::pipe2(err_pipe, O_CLOEXEC) != 0) return r;
-    // Everything the child needs is built before the fork: runs go side by side
-    // in threads, and the child of a threaded process must not allocate.
-    std::vector<std::string> env_text = {"PATH=/usr/bin:/bin", "SHELL=/bin/true", "TERM=dumb",
-                                         "LC_ALL=C", "HOME=" + cwd.string()};
+    testing::ProcessRun run;
+    run.argv = {kHfpMvx};
+    run.input = input;
+    run.cwd = cwd.string();
+    run.clean_env = true;
+    run.env = {"PATH=/usr/bin:/bin", "SHELL=/bin/true", "TERM=dumb", "LC_ALL=C",
+               "HOME=" + cwd.string()};
     // The sanitizer build's settings reach the program too.
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-        if (const char* v = std::getenv(name)) env_text.push_back(std::string(name) + "=" + v);
-    std::vector<char*> envp;
-    for (std::string& e : env_text) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string prog = kHfpMvx;
-    char* argv[] = {prog.data(), nullptr};
-    const std::string dir = cwd.string();
-    const rlimit limit{static_cast<rlim_t>(file_limit), static_cast<rlim_t>(file_limit)};
-
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(in_pipe[0], STDIN_FILENO);
-        ::dup2(out_pipe[1], STDOUT_FILENO);
-        ::dup2(err_pipe[1], STDERR_FILENO);
-        if (::chdir(dir.c_str()) != 0) ::_exit(126);
-        if (file_limit >= 0) {
-            // A write past the limit then fails with an error instead of a signal.
-            ::signal(SIGXFSZ, SIG_IGN);
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        ::execve(argv[0], argv, envp.data());
-        ::_exit(127);
-    }
-    ::close(in_pipe[0]);
-    ::close(out_pipe[1]);
-    ::close(err_pipe[1]);
-    int in_fd = in_pipe[1];
-    int out_fd = out_pipe[0];
-    int err_fd = err_pipe[0];
-    if (pid < 0) {
-        for (int fd : {in_fd, out_fd, err_fd}) ::close(fd);
-        return r;
-    }
-    // A program that ends before reading all its input must not take the test
-    // with it; set once for the process, as runs overlap.
-    static const bool sigpipe_ignored = [] {
-        struct sigaction ign {};
-        ign.sa_handler = SIG_IGN;
-        return ::sigaction(SIGPIPE, &ign, nullptr) == 0;
-    }();
-    (void)sigpipe_ignored;
-    std::size_t sent = 0;
-    if (input.empty()) {
-        ::close(in_fd);
-        in_fd = -1;
-    }
-    const auto deadline = Clock::now() + kRunTimeout;
-    while (out_fd >= 0 || err_fd >= 0) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) {
-            r.timed_out = true;
-            break;
-        }
-        pollfd fds[3] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}, {in_fd, POLLOUT, 0}};
-        if (::poll(fds, 3, static_cast<int>(left)) < 0 && errno != EINTR) break;
-        if (in_fd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
-            const std::size_t chunk = std::min<std::size_t>(input.size() - sent, 4096);
-            ssize_t n = ::write(in_fd, input.data() + sent, chunk);
-            if (n > 0) sent += static_cast<std::size_t>(n);
-            if (n < 0 || sent == input.size()) {
-                ::close(in_fd);
-                in_fd = -1;
-            }
-        }
-        for (int i = 0; i < 2; ++i) {
-            int& fd = i == 0 ? out_fd : err_fd;
-            if (fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            char buf[8192];
-            ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n > 0) {
-                (i == 0 ? r.out : r.err).append(buf, static_cast<std::size_t>(n));
-            } else if (n == 0 || errno != EINTR) {
-                ::close(fd);
-                fd = -1;
-            }
-        }
-    }
-    if (r.timed_out) ::kill(pid, SIGKILL);
-    for (int fd : {in_fd, out_fd, err_fd})
-        if (fd >= 0) ::close(fd);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status)) r.exit_code = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
-    return r;
+        if (const char* v = std::getenv(name)) run.env.push_back(std::string(name) + "=" + v);
+    run.file_limit = file_limit;
+    run.timeout = kRunTimeout;
+    return testing::runProcess(run);
 }
 
 // ---------------------------------------------------------------------------
@@ -325,13 +228,13 @@ TEST(RandomInputE2E, TheChecksSeeWhatTheyLookFor) {
         {"Nancy Infante", false}, {" 3.5E+38 ", false}, {"", false}};
     for (const auto& [text, bad] : shown) EXPECT_EQ(nonNumberIn(text).has_value(), bad) << text;
 
-    const std::string delivered = readWhole(fs::path(kDataDir) / "HFP_MVX.DEF");
+    const std::string delivered = readFile(fs::path(kDataDir) / "HFP_MVX.DEF");
     EXPECT_EQ(settingsFault(delivered), "");
     EXPECT_NE(settingsFault(delivered.substr(0, delivered.size() - 2)), "");  // no CR LF
     EXPECT_NE(settingsFault(delivered.substr(0, 60) + "\r\n"), "");           // cut short
     EXPECT_NE(settingsFault("\"Y\"," + delivered), "");                       // 36 fields
     EXPECT_NE(settingsFault("5,\"N\"" + delivered.substr(delivered.find(",5,"))), "");
-    EXPECT_EQ(displayTypesFault(readWhole(fs::path(kDataDir) / "MVX_DISP.DEF")), "");
+    EXPECT_EQ(displayTypesFault(readFile(fs::path(kDataDir) / "MVX_DISP.DEF")), "");
     EXPECT_NE(displayTypesFault("1,3,6,8,0,0,0,0,0\r\n"), "");  // no count
     EXPECT_NE(displayTypesFault("1,3,6,9,0,0,0,0,4\r\n"), "");  // no type 9
     EXPECT_NE(displayTypesFault("1,3,6,8,0,0,0,0,4\r\n1\r\n"), "");
@@ -381,7 +284,7 @@ Folder makeFolder(const std::string& tag, const StartFiles& start = {}) {
     fs::remove_all(f.dir);
     fs::create_directories(f.dir);
     for (const char* name : {"HFP_MVX.DEF", "MVX_DISP.DEF", "HFP_CTY.DAT"})
-        f.initial[name] = readWhole(fs::path(kDataDir) / name);
+        f.initial[name] = readFile(fs::path(kDataDir) / name);
     for (const auto& [name, data] : start.files) {
         if (data)
             f.initial[name] = *data;
@@ -392,7 +295,7 @@ Folder makeFolder(const std::string& tag, const StartFiles& start = {}) {
         f.initial.erase(name);
         fs::create_directories(f.dir / name);
     }
-    for (const auto& [name, data] : f.initial) writeWhole(f.dir / name, data);
+    for (const auto& [name, data] : f.initial) writeFile(f.dir / name, data);
     return f;
 }
 
@@ -421,7 +324,7 @@ std::vector<std::string> runFaults(const Folder& f, const RunResult& r) {
             continue;
         }
         if (!entry.is_regular_file()) continue;
-        const std::string data = readWhole(entry.path());
+        const std::string data = readFile(entry.path());
         const auto was = f.initial.find(name);
         if (was != f.initial.end() && was->second == data) continue;
         if (name == "HFP_CTY.DAT") {
@@ -468,10 +371,10 @@ void judge(const Job& job, std::vector<std::string> faults) {
     const fs::path start = f.dir.string() + ".start";
     fs::remove_all(start);
     fs::create_directories(start);
-    for (const auto& [name, data] : f.initial) writeWhole(start / name, data);
+    for (const auto& [name, data] : f.initial) writeFile(start / name, data);
     for (const std::string& name : job.start.folders) fs::create_directories(start / name);
     const fs::path kept = f.dir.string() + ".script";
-    writeWhole(kept, job.input);
+    writeFile(kept, job.input);
     std::string msg = job.label + ": replay with `" + kHfpMvx + " < " + kept.string() +
                       "` in a copy of " + start.string() + "; what it left is in " +
                       f.dir.string() + "\n";
@@ -492,7 +395,7 @@ void runJobs(std::vector<Job>& jobs, const ExtraCheck& extra = {}) {
             workers.emplace_back([&jobs, j] {
                 Job& job = jobs[j];
                 job.result = runTimed(job.input, job.folder.dir, job.start.file_limit);
-                job.settings_after = readWhole(job.folder.dir / "HFP_MVX.DEF");
+                job.settings_after = readFile(job.folder.dir / "HFP_MVX.DEF");
             });
         }
         for (std::thread& w : workers) w.join();
@@ -735,7 +638,7 @@ TEST(RandomInputE2E, RandomAnswerScriptsNeverHangCrashShowNonNumbersOrDamageFile
 
 // The delivered HFP_MVX.DEF with some fields replaced (1-based).
 std::string settingsWith(const std::map<int, std::string>& fields) {
-    const std::string line = *singleLine(readWhole(fs::path(kDataDir) / "HFP_MVX.DEF"));
+    const std::string line = *singleLine(readFile(fs::path(kDataDir) / "HFP_MVX.DEF"));
     const std::vector<Item> items = *splitRecord(line);
     std::string out;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -756,7 +659,7 @@ StartFiles settingsFile(const std::map<int, std::string>& fields) {
 
 // The first n fields of the delivered HFP_MVX.DEF.
 std::string firstFields(int n) {
-    const std::string line = *singleLine(readWhole(fs::path(kDataDir) / "HFP_MVX.DEF"));
+    const std::string line = *singleLine(readFile(fs::path(kDataDir) / "HFP_MVX.DEF"));
     std::size_t pos = 0;
     for (int i = 0; i < n; ++i) pos = line.find(',', pos) + 1;
     return line.substr(0, pos - 1) + "\r\n";

@@ -31,6 +31,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/process.h"
+
 namespace mvx::e2e {
 
 struct CommandResult {
@@ -43,78 +45,14 @@ struct CommandResult {
 inline CommandResult runCommand(const std::vector<std::string>& argv, const std::string& input = "",
                                 const std::string& cwd = "",
                                 const std::vector<std::string>& env = {}) {
-    CommandResult result;
-    int to_child[2];
-    int from_child[2];
-    if (::pipe2(to_child, O_CLOEXEC) != 0) return result;
-    if (::pipe2(from_child, O_CLOEXEC) != 0) {
-        ::close(to_child[0]);
-        ::close(to_child[1]);
-        return result;
-    }
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(to_child[0], STDIN_FILENO);
-        ::dup2(from_child[1], STDOUT_FILENO);
-        ::dup2(from_child[1], STDERR_FILENO);
-        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(126);
-        // "NAME=value" sets a variable, a bare "NAME" removes it.
-        for (const std::string& e : env) {
-            if (e.find('=') == std::string::npos)
-                ::unsetenv(e.c_str());
-            else
-                ::putenv(const_cast<char*>(e.c_str()));
-        }
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-        ::_exit(127);
-    }
-    ::close(to_child[0]);
-    ::close(from_child[1]);
-    if (pid < 0) {
-        ::close(to_child[1]);
-        ::close(from_child[0]);
-        return result;
-    }
-    // Feed and drain together, so neither side can block the other.
-    std::size_t sent = 0;
-    int in_fd = to_child[1];
-    if (input.empty()) {
-        ::close(in_fd);
-        in_fd = -1;
-    }
-    struct sigaction ign {};
-    struct sigaction old_pipe {};
-    ign.sa_handler = SIG_IGN;
-    ::sigaction(SIGPIPE, &ign, &old_pipe);
-    for (;;) {
-        pollfd fds[2] = {{from_child[0], POLLIN, 0}, {in_fd, POLLOUT, 0}};
-        if (::poll(fds, in_fd >= 0 ? 2 : 1, 30000) <= 0) break;
-        if (in_fd >= 0 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
-            ssize_t n = ::write(in_fd, input.data() + sent, input.size() - sent);
-            if (n > 0) sent += static_cast<std::size_t>(n);
-            if (n < 0 || sent == input.size()) {
-                ::close(in_fd);
-                in_fd = -1;
-            }
-        }
-        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-            char buf[4096];
-            ssize_t n = ::read(from_child[0], buf, sizeof buf);
-            if (n <= 0) break;
-            result.out.append(buf, static_cast<std::size_t>(n));
-        }
-    }
-    ::sigaction(SIGPIPE, &old_pipe, nullptr);
-    if (in_fd >= 0) ::close(in_fd);
-    ::close(from_child[0]);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return result;
+    testing::ProcessRun run;
+    run.argv = argv;
+    run.input = input;
+    run.cwd = cwd;
+    run.env = env;
+    run.merge_err = true;
+    const testing::ProcessResult r = testing::runProcess(run);
+    return {r.status(), r.out};
 }
 
 class TmuxSession {

@@ -19,8 +19,7 @@ namespace {
 
 using testing::placed;
 
-constexpr const char* kEndRecord =
-    "\"EOF\",\"0\",\"0\",\"END OF VEXO FILE\",\"EOF\",\"EOF\",\"EOF\"\r\n";
+const std::string& kEndRecord = testing::kLocationEndRecord;
 
 std::string record(const std::string& prefix, const std::string& lat, const std::string& lon,
                    const std::string& country) {
@@ -182,8 +181,7 @@ TEST(DistanceTable, FullPageEndsWithFormFeedAndANewHeader) {
     t.run();
     const std::string text = t.printed();
     const std::string header = headerLines("Northeast (USA)", " 42.34 ", " 71.05 ");
-    const std::string page_end =
-        "\r" + std::string(13, ' ') + "\n" + std::string(13, ' ') + "\f\r\n";
+    const std::string& page_end = testing::kPrinterPageEnd;
 
     ASSERT_EQ(text.substr(0, header.size()), header);
     std::size_t pos = header.size();

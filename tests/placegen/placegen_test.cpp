@@ -20,8 +20,7 @@ namespace {
 
 using testing::ScratchDir;
 
-constexpr const char* kEndRecord =
-    "\"EOF\",\"0\",\"0\",\"END OF VEXO FILE\",\"EOF\",\"EOF\",\"EOF\"\r\n";
+const std::string& kEndRecord = testing::kLocationEndRecord;
 
 struct Dialogue {
     explicit Dialogue(std::vector<std::string> answers) : io(std::move(answers)) {
@@ -57,7 +56,7 @@ TEST(Placegen, EntriesAreWrittenAsTyped) {
               // The main program stops at a typed "EOF" prefix; the builder writes it like any.
               // A quote inside a text would end the field early: it becomes an apostrophe.
               "\"EOF\",.5,-.25,\"O'Hara Land\",\"SA\",\"\",\"\"\r\n" +
-                  std::string(kEndRecord));
+                  kEndRecord);
     const std::string prompts[] = {"PREFIX OR PRESS ENTER TO QUIT: ",
                                    "LATITUDE: ",
                                    "LONGITUDE: ",
@@ -77,7 +76,7 @@ TEST(Placegen, WrongAnswersAreAskedAgain) {
     EXPECT_EQ(run.count("Redo from start"), 3);
     EXPECT_EQ(run.count("LATITUDE: "), 1);  // the prompt is not written again
     EXPECT_EQ(dir.read("R.DAT"),
-              "\"W1\",42,-71,\"Boston, MA\",\"NA\",\"08\",\"05\"\r\n" + std::string(kEndRecord));
+              "\"W1\",42,-71,\"Boston, MA\",\"NA\",\"08\",\"05\"\r\n" + kEndRecord);
 }
 
 TEST(Placegen, FileThatCannotBeCreatedIsReportedAndTheNameAskedAgain) {
@@ -105,7 +104,7 @@ TEST(Placegen, EndOfInputStillEndsTheFileWithItsEndRecord) {
     Dialogue run({dir.file("E.DAT"), "W1", "42.35", "71.05", "USA", "NA", "08", "05", "VE3", "43"});
     EXPECT_EQ(run.result.status, 1);
     EXPECT_EQ(dir.read("E.DAT"),
-              "\"W1\",42.35,71.05,\"USA\",\"NA\",\"08\",\"05\"\r\n" + std::string(kEndRecord));
+              "\"W1\",42.35,71.05,\"USA\",\"NA\",\"08\",\"05\"\r\n" + kEndRecord);
     EXPECT_NE(run.result.note.find("end of input"), std::string::npos);
     EXPECT_EQ(dir.entryCount(), 1);
 }

@@ -52,8 +52,7 @@ TEST(Printer, ControlCharactersCountAsColumns) {
     Printer prn(path);
     // The page end: CR, LF and FF separated by print-zone commas, then the line end.
     printPageEnd(prn);
-    const std::string blanks(13, ' ');
-    EXPECT_EQ(readFile(path), std::string("\r") + blanks + "\n" + blanks + "\f\r\n");
+    EXPECT_EQ(readFile(path), testing::kPrinterPageEnd);
     Printer tabbed(path);
     tabbed.put("\f");
     tabbed.tab(5);

@@ -16,18 +16,10 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/scripted_io.h"
 
 namespace mvx::testing {
-
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // A fresh folder under the system temp folder, removed afterwards. The process
 // number keeps test programs of several build trees, run at once, apart.
