@@ -1,0 +1,399 @@
+#include "predict/heatmap.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "predict/places.h"
+#include "text/numtext.h"
+
+namespace mvx::predict {
+
+namespace {
+
+// Control points of the colour scale, evenly spaced from low to high.
+constexpr Rgb kScalePoints[] = {
+    {68, 1, 84},    {71, 44, 122}, {59, 81, 139},  {44, 113, 142}, {33, 144, 141},
+    {39, 173, 129}, {92, 200, 99}, {170, 220, 50}, {253, 231, 37},
+};
+constexpr int kSegments = static_cast<int>(std::size(kScalePoints)) - 1;
+
+// Geometry, px.
+constexpr int kCellW = 34;
+constexpr int kCellH = 34;
+constexpr int kMarginLeft = 76;
+constexpr int kTitleLine = 20;
+constexpr int kTitleTop = 16;
+constexpr int kGapBelowTitle = 18;
+constexpr int kLegendGap = 36;
+constexpr int kLegendBarW = 22;
+constexpr int kLegendRoom = 150;
+constexpr int kAxisRoom = 56;
+
+// Text as cairo needs it: UTF-8. A byte that does not start a well-formed
+// sequence (a location file in an old code page) is taken as Latin-1.
+std::string utf8(std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        std::size_t n = c < 0x80                 ? 1
+                        : c >= 0xC2 && c <= 0xDF ? 2
+                        : c >= 0xE0 && c <= 0xEF ? 3
+                        : c >= 0xF0 && c <= 0xF4 ? 4
+                                                 : 0;
+        for (std::size_t k = 1; n > 1 && k < n; ++k)
+            if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) n = 0;
+        if (n == 0) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+            ++i;
+        } else {
+            out.append(s.substr(i, n));
+            i += n;
+        }
+    }
+    return out;
+}
+
+std::string decimal(float v) {
+    std::string s = fileNum(v);
+    if (!s.empty() && s[0] == '.') s.insert(0, "0");
+    if (s.size() > 1 && s[0] == '-' && s[1] == '.') s.insert(1, "0");
+    return s;
+}
+
+void setColour(cairo_t* cr, Rgb c) {
+    cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0);
+}
+
+void text(cairo_t* cr, double x, double y, const std::string& s, double size, bool bold = false) {
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_move_to(cr, x, y);
+    cairo_show_text(cr, utf8(s).c_str());
+}
+
+// Text whose centre (align 0.5) or right end (align 1) lies at x.
+void alignedText(cairo_t* cr, double x, double y, const std::string& s, double size, double align) {
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    const std::string t = utf8(s);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, t.c_str(), &e);
+    cairo_move_to(cr, x - align * e.x_advance, y);
+    cairo_show_text(cr, t.c_str());
+}
+
+void drawCells(cairo_t* cr, const HeatMapData& d, const HeatMapLayout& l) {
+    // Cells on whole pixels, without blended edges.
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    for (std::size_t f = 0; f < d.cells.size(); ++f) {
+        for (int h = 0; h < kMapHours; ++h) {
+            const std::optional<float>& v = d.cells[f][static_cast<std::size_t>(h)];
+            if (!v) continue;
+            const PixelRect r = cellRect(l, h, f);
+            setColour(cr, scaleColour(*v, d.scale));
+            cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+            cairo_fill(cr);
+        }
+    }
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+    cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, l.plot_x - 0.5, l.plot_y - 0.5, kMapHours * l.cell_w + 1,
+                    l.rows * l.cell_h + 1);
+    cairo_stroke(cr);
+}
+
+void drawAxes(cairo_t* cr, const HeatMapData& d, const HeatMapLayout& l) {
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    const double below = l.plot_y + l.rows * l.cell_h;
+    for (int h = 0; h < kMapHours; ++h) {
+        const PixelRect r = cellRect(l, h, 0);
+        alignedText(cr, r.x + r.w / 2.0, below + 16, std::to_string(h), 11, 0.5);
+    }
+    alignedText(cr, l.plot_x + kMapHours * l.cell_w / 2.0, below + 38, "Hour (UTC)", 13, 0.5);
+    for (std::size_t f = 0; f < d.freqs_mhz.size(); ++f) {
+        const PixelRect r = cellRect(l, 0, f);
+        alignedText(cr, l.plot_x - 8, r.y + r.h / 2.0 + 4, decimal(d.freqs_mhz[f]), 11, 1);
+    }
+    cairo_save(cr);
+    cairo_translate(cr, 22, l.plot_y + l.rows * l.cell_h / 2.0);
+    cairo_rotate(cr, -std::numbers::pi / 2);
+    alignedText(cr, 0, 0, "Frequency (MHz)", 13, 0.5);
+    cairo_restore(cr);
+}
+
+void drawMufo(cairo_t* cr, const HeatMapData& d, const HeatMapLayout& l) {
+    // One path per run of hours with a value; a black edge keeps the white
+    // line visible over blank cells and light colours alike.
+    auto trace = [&] {
+        bool open = false;
+        for (int h = 0; h < kMapHours; ++h) {
+            const std::optional<float>& m = d.mufo_mhz[static_cast<std::size_t>(h)];
+            if (!m || !std::isfinite(*m)) {
+                open = false;
+                continue;
+            }
+            const PixelRect r = cellRect(l, h, 0);
+            const double x = r.x + r.w / 2.0, y = mufoY(l, d.freqs_mhz, *m);
+            if (open) {
+                cairo_line_to(cr, x, y);
+            } else {
+                cairo_move_to(cr, x, y);
+                cairo_line_to(cr, x, y);  // a lone hour still shows as a dot
+            }
+            open = true;
+        }
+    };
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    trace();
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    trace();
+    setColour(cr, kMufoColour);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+}
+
+void drawLegend(cairo_t* cr, const HeatMapData& d, const HeatMapLayout& l) {
+    const double x = l.plot_x + kMapHours * l.cell_w + kLegendGap;
+    const double top = l.plot_y, bar_h = std::max(l.rows * l.cell_h - 70, 60);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    text(cr, x, top - 14, d.legend, 12, true);
+    // The scale runs upwards: low at the bottom, as the frequency rows do.
+    cairo_pattern_t* ramp = cairo_pattern_create_linear(0, top + bar_h, 0, top);
+    for (int i = 0; i <= kSegments; ++i) {
+        const Rgb c = kScalePoints[i];
+        cairo_pattern_add_color_stop_rgb(ramp, static_cast<double>(i) / kSegments, c.r / 255.0,
+                                         c.g / 255.0, c.b / 255.0);
+    }
+    cairo_rectangle(cr, x, top, kLegendBarW, bar_h);
+    cairo_set_source(cr, ramp);
+    cairo_fill(cr);
+    cairo_pattern_destroy(ramp);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    for (int i = 0; i <= 4; ++i) {
+        const float v = d.scale.low + (d.scale.high - d.scale.low) * static_cast<float>(i) / 4;
+        const double y = top + bar_h - bar_h * i / 4.0;
+        cairo_move_to(cr, x + kLegendBarW, y);
+        cairo_line_to(cr, x + kLegendBarW + 4, y);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        text(cr, x + kLegendBarW + 7, y + 4, decimal(v), 11);
+    }
+    // What a blank cell and the curve mean.
+    const double key = top + bar_h + 16;
+    cairo_rectangle(cr, x + 0.5, key + 0.5, kLegendBarW - 1, 13);
+    setColour(cr, kBackground);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+    cairo_stroke(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    text(cr, x + kLegendBarW + 7, key + 11, "no mode", 11);
+    const double line_y = key + 32;
+    cairo_move_to(cr, x, line_y);
+    cairo_line_to(cr, x + kLegendBarW, line_y);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+    cairo_move_to(cr, x, line_y);
+    cairo_line_to(cr, x + kLegendBarW, line_y);
+    setColour(cr, kMufoColour);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    text(cr, x + kLegendBarW + 7, line_y + 4, "MUFo", 11);
+}
+
+void draw(cairo_t* cr, const HeatMapData& d, const HeatMapLayout& l) {
+    setColour(cr, kBackground);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    for (std::size_t i = 0; i < d.title.size(); ++i)
+        text(cr, kMarginLeft - 60, kTitleTop + kTitleLine * (static_cast<double>(i) + 0.5),
+             d.title[i], i == 0 ? 15 : 12, i == 0);
+    drawCells(cr, d, l);
+    drawAxes(cr, d, l);
+    drawMufo(cr, d, l);
+    drawLegend(cr, d, l);
+}
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+struct SurfaceFree {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct ContextFree {
+    void operator()(cairo_t* c) const { cairo_destroy(c); }
+};
+
+Failure cairoFailure(cairo_status_t status) {
+    return Failure{std::string("drawing failed: ") + cairo_status_to_string(status)};
+}
+
+}  // namespace
+
+Rgb scaleColour(float value, const ColourScale& scale) {
+    double t =
+        (static_cast<double>(value) - scale.low) / (static_cast<double>(scale.high) - scale.low);
+    if (!(t > 0)) t = 0;  // also a value that is not a number
+    if (t > 1) t = 1;
+    const int i = std::min(static_cast<int>(t * kSegments), kSegments - 1);
+    const double f = t * kSegments - i;
+    const Rgb a = kScalePoints[i], b = kScalePoints[i + 1];
+    auto mix = [f](std::uint8_t x, std::uint8_t y) {
+        return static_cast<std::uint8_t>(std::lround(x + (y - x) * f));
+    };
+    return {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b)};
+}
+
+ColourScale defaultScale(Figure f) {
+    switch (f) {
+        case Figure::Snr:
+            return {-20, 60};
+        case Figure::Dbuv:
+            return {-20, 60};
+        case Figure::TotRel:
+        case Figure::PathRel:
+        case Figure::SigRel:
+            return {0, 100};
+        case Figure::Angle:
+            return {0, 90};
+        case Figure::Hops:
+            return {0, 10};
+        case Figure::SMeter:
+            return {0, 15};
+        case Figure::SignalDbw:
+            return {-160, -80};
+        case Figure::NoiseDbw:
+            return {-180, -100};
+        case Figure::Mufo:
+            return {0, 40};
+        case Figure::Delay:
+            return {0, 100};
+        case Figure::Gain:
+            return {-20, 40};
+    }
+    return {0, 1};
+}
+
+HeatMapLayout heatMapLayout(std::size_t freq_count, std::size_t title_lines) {
+    HeatMapLayout l;
+    l.rows = static_cast<int>(freq_count);
+    l.title_lines = static_cast<int>(title_lines);
+    l.cell_w = kCellW;
+    l.cell_h = kCellH;
+    l.plot_x = kMarginLeft;
+    l.plot_y = kTitleTop + kTitleLine * l.title_lines + kGapBelowTitle;
+    l.width = l.plot_x + kMapHours * kCellW + kLegendRoom;
+    // Room for the legend's keys below a short scale.
+    const int plot_h = std::max(l.rows * kCellH, 130);
+    l.height = l.plot_y + plot_h + kAxisRoom;
+    return l;
+}
+
+PixelRect cellRect(const HeatMapLayout& l, int hour, std::size_t freq_index) {
+    const int row_from_top = l.rows - 1 - static_cast<int>(freq_index);
+    return {l.plot_x + hour * l.cell_w, l.plot_y + row_from_top * l.cell_h, l.cell_w, l.cell_h};
+}
+
+double mufoY(const HeatMapLayout& l, const std::vector<float>& freqs, float mufo) {
+    auto centre = [&](std::size_t i) {
+        const PixelRect r = cellRect(l, 0, i);
+        return r.y + r.h / 2.0;
+    };
+    if (freqs.empty()) return l.plot_y;
+    const std::size_t last = freqs.size() - 1;
+    if (!(mufo > freqs.front())) return centre(0);
+    if (!(mufo < freqs[last])) return centre(last);
+    std::size_t i = 0;
+    while (i + 1 < last && !(mufo <= freqs[i + 1])) ++i;
+    const double span = static_cast<double>(freqs[i + 1]) - freqs[i];
+    const double t = span > 0 ? (static_cast<double>(mufo) - freqs[i]) / span : 0;
+    return centre(i) + t * (centre(i + 1) - centre(i));
+}
+
+Result<std::string> renderHeatMap(const HeatMapData& d, ImageFormat format) {
+    if (d.freqs_mhz.empty()) return Failure{"a heat map needs at least one frequency"};
+    if (d.cells.size() != d.freqs_mhz.size())
+        return Failure{"a heat map needs one row of cells per frequency"};
+    if (!(d.scale.high > d.scale.low)) return Failure{"the colour scale needs low below high"};
+    const HeatMapLayout l = heatMapLayout(d.freqs_mhz.size(), d.title.size());
+    std::string bytes;
+    std::unique_ptr<cairo_surface_t, SurfaceFree> surface;
+    switch (format) {
+        case ImageFormat::Svg:
+            surface.reset(
+                cairo_svg_surface_create_for_stream(appendBytes, &bytes, l.width, l.height));
+            // Pixels, so the picture has the PNG's size wherever it is shown.
+            cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
+            break;
+        case ImageFormat::Pdf:
+            surface.reset(
+                cairo_pdf_surface_create_for_stream(appendBytes, &bytes, l.width, l.height));
+            break;
+        case ImageFormat::Png:
+            surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, l.width, l.height));
+            break;
+    }
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+        return cairoFailure(cairo_surface_status(surface.get()));
+    {
+        std::unique_ptr<cairo_t, ContextFree> cr(cairo_create(surface.get()));
+        draw(cr.get(), d, l);
+        if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
+            return cairoFailure(cairo_status(cr.get()));
+    }
+    if (format == ImageFormat::Png) {
+        const cairo_status_t s =
+            cairo_surface_write_to_png_stream(surface.get(), appendBytes, &bytes);
+        if (s != CAIRO_STATUS_SUCCESS) return cairoFailure(s);
+    }
+    cairo_surface_finish(surface.get());
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+        return cairoFailure(cairo_surface_status(surface.get()));
+    return bytes;
+}
+
+std::vector<std::string> heatMapTitle(const RunInfo& run, int month, Figure figure) {
+    static constexpr const char* kMonths[] = {"January",   "February", "March",    "April",
+                                              "May",       "June",     "July",     "August",
+                                              "September", "October",  "November", "December"};
+    const std::string month_name =
+        month >= 1 && month <= 12 ? kMonths[month - 1] : "month " + std::to_string(month);
+    auto where = [](const StationInfo& s) {
+        return s.name + " (" +
+               coordinatesName(s.lat_deg, s.lon_east_deg == 0 ? 0.0f : -s.lon_east_deg) + ")";
+    };
+    auto station = [](const char* side, const StationInfo& s) {
+        std::string antenna = s.antenna;
+        if (s.antenna == "G") antenna += " " + decimal(s.gain_dbi) + " dBi";
+        static constexpr const char* kNoise[] = {"city", "residential", "rural"};
+        const char* noise = s.noise >= 1 && s.noise <= 3 ? kNoise[s.noise - 1] : "?";
+        return std::string(side) + " antenna " + antenna + ", " + noise + " noise";
+    };
+    const std::string unit = figureUnit(figure);
+    return {
+        figureLabel(figure) + (unit.empty() ? "" : " (" + unit + ")") + ", " + month_name + ", " +
+            (run.long_path ? "long" : "short") + " path",
+        where(run.tx) + " to " + where(run.rx),
+        decimal(run.distance_km) + " km, bearing " + decimal(run.bearing_deg) + " deg, back " +
+            decimal(run.back_bearing_deg) + " deg",
+        "SSN " + decimal(run.ssn) + ", SFN " + decimal(run.sfn) + ", " + decimal(run.power_kw) +
+            " kW, " + decimal(run.bandwidth_hz) + " Hz, S/N wanted " + decimal(run.snr_db) + " dB",
+        station("TX", run.tx) + "; " + station("RX", run.rx),
+    };
+}
+
+}  // namespace mvx::predict

@@ -1,0 +1,110 @@
+#pragma once
+// The command line of hfp_predict: every input of a prediction as an option.
+// An option left out is absent here (std::nullopt or empty) and comes from the
+// settings files later. Values are checked with the limits of the interactive
+// menus; a value outside them is refused, never replaced.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "predict/result.h"
+
+namespace mvx::predict {
+
+// The version tag both programs show.
+inline constexpr std::string_view kVersionTag = "MVX2.4";
+
+enum class OutputFormat { Summary, Pages, Csv, Json, Svg, Png, Pdf };
+
+// The figures of a prediction row. The first eight are the display types of
+// the 24-hour summary, numbered 1 to 8 as in its display type file.
+enum class Figure {
+    Snr = 1,
+    Dbuv,
+    TotRel,
+    PathRel,
+    SigRel,
+    Angle,
+    Hops,
+    SMeter,
+    SignalDbw,
+    NoiseDbw,
+    Mufo,
+    Delay,
+    Gain,
+};
+
+// "snr", "dbuv", ...: the name --figure and --figures take.
+std::string_view figureName(Figure f);
+
+enum class FrequencyChoice { List, AllBands, HiBands };
+
+struct Frequencies {
+    FrequencyChoice choice = FrequencyChoice::AllBands;
+    std::vector<float> mhz;  // the list, also filled for the two band choices
+};
+
+// The nine MF/HF amateur bands and the five upper ones, MHz.
+const std::vector<float>& allBandsMhz();
+const std::vector<float>& hiBandsMhz();
+
+struct HopCombination {
+    int f_hops = 0;
+    int e_hops = 0;
+    bool operator==(const HopCombination&) const = default;
+};
+
+// The prediction type of the mode menu.
+struct ModeChoice {
+    enum class Kind { Count, HopList, SingleE };
+    Kind kind = Kind::Count;
+    int count = 1;                     // Kind::Count: modes to find, 1..10
+    std::vector<HopCombination> hops;  // Kind::HopList: 1..10 combinations
+};
+
+struct StationOptions {
+    std::optional<std::string> place;    // as typed; see parsePlace
+    std::optional<std::string> antenna;  // code "Y", "V", "D", "L", "C", "G" or "I"
+    std::optional<float> gain_dbi;       // user gain of antenna "G", -40..40
+    std::optional<int> noise;            // 1 city, 2 residential, 3 rural
+};
+
+struct Options {
+    StationOptions tx, rx;
+    std::optional<bool> long_path;
+    std::vector<int> months;                  // 1..12 each; empty: the settings' month
+    std::optional<std::vector<float>> times;  // HH.MM UTC; absent: the 24-hour table
+    std::optional<Frequencies> freqs;
+    std::optional<float> ssn;           // >= 0
+    std::optional<float> sfn;           // >= 63.75 (only one of ssn and sfn)
+    std::optional<float> power_kw;      // > 0
+    std::optional<float> bandwidth_hz;  // > 0
+    std::optional<float> snr_db;        // any value
+    std::optional<ModeChoice> modes;
+    std::optional<float> min_elevation_deg;  // whole degrees 0..88
+    std::optional<float> f2_height_km;       // 100..600
+    std::optional<float> e_height_km;        // 90..150
+    OutputFormat format = OutputFormat::Summary;
+    std::vector<Figure> figures;           // summary display types; empty: MVX_DISP.DEF's
+    std::optional<Figure> figure;          // the heat map's figure
+    std::optional<std::string> output;     // -o FILE; absent or "-": standard output
+    std::optional<std::string> settings;   // --settings FILE
+    std::optional<std::string> locations;  // --locations FILE
+    bool help = false;
+    bool version = false;
+};
+
+// The options of argv[1..argc-1]. --help and --version anywhere win over
+// everything else.
+Result<Options> parseOptions(int argc, const char* const* argv);
+Result<Options> parseOptions(const std::vector<std::string>& args);
+
+// One line per option, each with an example.
+std::string helpText();
+
+// The options as understood, one "name: value" line each (the stub program
+// prints it; tests read it too).
+std::string describeOptions(const Options& o);
+
+}  // namespace mvx::predict

@@ -1,0 +1,360 @@
+#include "predict/places.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "base/run_error.h"
+#include "geometry/presets.h"
+#include "text/numtext.h"
+
+namespace mvx::predict {
+
+namespace {
+
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+char upperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string lowered(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = lowerAscii(c);
+    return out;
+}
+
+bool sameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    return true;
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::string quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
+
+// A decimal number as our own texts show it: "0.5" rather than ".5".
+std::string decimalText(float v) {
+    std::string s = fileNum(v);
+    if (!s.empty() && s[0] == '.') s.insert(0, "0");
+    if (s.size() > 1 && s[0] == '-' && s[1] == '.') s.insert(1, "0");
+    return s;
+}
+
+// ---- 1. preset numbers ----
+
+bool isWholeNumber(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!isDigit(c)) return false;
+    return true;
+}
+
+Place presetPlace(int number) {
+    const Preset& p = PRESETS[static_cast<std::size_t>(number - 1)];
+    Place place;
+    place.form = PlaceForm::Preset;
+    place.name = std::string(p.name);
+    place.preset = number;
+    place.lat_deg = p.lat;
+    place.lon_deg = p.lon;
+    return place;
+}
+
+// ---- 2. coordinates ----
+
+// One coordinate as typed: a magnitude, a sign and perhaps a hemisphere letter.
+struct Coordinate {
+    std::string_view text;
+    float value = 0;  // signed as typed
+    bool signed_ = false;
+    char letter = 0;  // 'N', 'S', 'E', 'W' or 0
+};
+
+// Reads [+-]digits[.digits] or [+-].digits at `pos`, then blanks and an
+// optional hemisphere letter. No exponents: "1E5" is never a coordinate and
+// the letter E stays a hemisphere.
+std::optional<Coordinate> readCoordinate(std::string_view s, std::size_t& pos) {
+    const std::size_t start = pos;
+    Coordinate c;
+    bool negative = false;
+    if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) {
+        negative = s[pos] == '-';
+        c.signed_ = true;
+        ++pos;
+    }
+    const std::size_t digits = pos;
+    std::size_t count = 0;
+    while (pos < s.size() && isDigit(s[pos])) ++pos, ++count;
+    if (pos < s.size() && s[pos] == '.') {
+        ++pos;
+        while (pos < s.size() && isDigit(s[pos])) ++pos, ++count;
+    }
+    if (count == 0) return std::nullopt;
+    float magnitude = 0;
+    const auto [end, ec] = std::from_chars(s.data() + digits, s.data() + pos, magnitude);
+    if (ec != std::errc() || end != s.data() + pos) return std::nullopt;
+    std::size_t after = pos;
+    while (after < s.size() && isBlank(s[after])) ++after;
+    if (after < s.size()) {
+        const char l = upperAscii(s[after]);
+        if (l == 'N' || l == 'S' || l == 'E' || l == 'W') {
+            c.letter = l;
+            pos = after + 1;
+        }
+    }
+    c.value = negative ? -magnitude : magnitude;
+    c.text = trimmed(s.substr(start, pos - start));
+    return c;
+}
+
+// Two coordinates with a comma and/or blanks between them, nothing else.
+std::optional<std::pair<Coordinate, Coordinate>> splitCoordinates(std::string_view s) {
+    std::size_t pos = 0;
+    std::optional<Coordinate> a = readCoordinate(s, pos);
+    if (!a) return std::nullopt;
+    const std::size_t gap = pos;
+    while (pos < s.size() && isBlank(s[pos])) ++pos;
+    if (pos < s.size() && s[pos] == ',') ++pos;
+    while (pos < s.size() && isBlank(s[pos])) ++pos;
+    if (pos == gap) return std::nullopt;  // "42.35N71.05W" runs them together
+    std::optional<Coordinate> b = readCoordinate(s, pos);
+    if (!b || pos != s.size()) return std::nullopt;
+    return std::make_pair(*a, *b);
+}
+
+bool isLatLetter(char l) {
+    return l == 'N' || l == 'S';
+}
+
+Result<Place> coordinatesPlace(Coordinate lat, Coordinate lon) {
+    if ((lat.letter != 0) != (lon.letter != 0))
+        return Failure{"give a hemisphere letter with both coordinates or with neither: " +
+                       quoted(std::string(lat.text) + "," + std::string(lon.text))};
+    if (lat.letter != 0) {
+        if (isLatLetter(lat.letter) == isLatLetter(lon.letter))
+            return Failure{"one coordinate needs N or S and the other E or W: " +
+                           quoted(std::string(lat.text) + "," + std::string(lon.text))};
+        if (!isLatLetter(lat.letter)) std::swap(lat, lon);
+        for (const Coordinate* c : {&lat, &lon}) {
+            if (c->signed_)
+                return Failure{"give either a sign or a hemisphere letter, not both: " +
+                               quoted(c->text)};
+        }
+        if (lat.letter == 'S') lat.value = -lat.value;
+        if (lon.letter == 'W') lon.value = -lon.value;
+    }
+    if (!(std::fabs(lat.value) <= 90))
+        return Failure{"latitude " + quoted(lat.text) + " is outside 90S to 90N (-90 to 90)"};
+    if (!(std::fabs(lon.value) <= 180))
+        return Failure{"longitude " + quoted(lon.text) + " is outside 180W to 180E (-180 to 180)"};
+    Place place;
+    place.form = PlaceForm::Coordinates;
+    place.lat_deg = lat.value == 0 ? 0.0f : lat.value;
+    place.lon_deg = lon.value == 0 ? 0.0f : -lon.value;
+    place.name = coordinatesName(place.lat_deg, place.lon_deg);
+    return place;
+}
+
+// ---- 3. Maidenhead locators ----
+
+enum class LocatorShape { None, Valid, OutOfRange };
+
+// Pairs: field A-R (18 parts), square 0-9 (10), subsquare A-X (24), extended
+// square 0-9 (10).
+LocatorShape locatorShape(std::string_view s) {
+    if (s.size() != 4 && s.size() != 6 && s.size() != 8) return LocatorShape::None;
+    bool in_range = true;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const std::size_t pair = i / 2;
+        const bool letters = pair == 0 || pair == 2;
+        const char c = upperAscii(s[i]);
+        if (letters) {
+            if (c < 'A' || c > 'Z') return LocatorShape::None;
+            if (c > (pair == 0 ? 'R' : 'X')) in_range = false;
+        } else if (!isDigit(c)) {
+            return LocatorShape::None;
+        }
+    }
+    return in_range ? LocatorShape::Valid : LocatorShape::OutOfRange;
+}
+
+Place locatorPlace(std::string_view s) {
+    // Degrees of longitude and latitude of one step of each pair.
+    constexpr double kLonStep[] = {20.0, 2.0, 5.0 / 60.0, 0.5 / 60.0};
+    constexpr double kLatStep[] = {10.0, 1.0, 2.5 / 60.0, 0.25 / 60.0};
+    double lon = -180, lat = -90;
+    std::string name;
+    const std::size_t pairs = s.size() / 2;
+    for (std::size_t p = 0; p < pairs; ++p) {
+        const char a = s[2 * p], b = s[2 * p + 1];
+        const bool letters = p == 0 || p == 2;
+        const int x = letters ? upperAscii(a) - 'A' : a - '0';
+        const int y = letters ? upperAscii(b) - 'A' : b - '0';
+        lon += x * kLonStep[p];
+        lat += y * kLatStep[p];
+        // The usual spelling: field in capitals, subsquare in small letters.
+        name += p == 0 ? upperAscii(a) : p == 2 ? lowerAscii(a) : a;
+        name += p == 0 ? upperAscii(b) : p == 2 ? lowerAscii(b) : b;
+    }
+    lon += kLonStep[pairs - 1] / 2;
+    lat += kLatStep[pairs - 1] / 2;
+    Place place;
+    place.form = PlaceForm::Locator;
+    place.name = name;
+    place.lat_deg = static_cast<float>(lat);
+    place.lon_deg = lon == 0 ? 0.0f : static_cast<float>(-lon);
+    return place;
+}
+
+// ---- 4-7. names ----
+
+const Preset* presetByName(std::string_view s) {
+    for (const Preset& p : PRESETS)
+        if (sameText(p.name, s)) return &p;
+    return nullptr;
+}
+
+int presetIndex(const Preset* p) {
+    return static_cast<int>(p - PRESETS.data()) + 1;
+}
+
+Place locationPlace(const LocationRecord& r) {
+    Place place;
+    place.form = PlaceForm::Location;
+    place.name = r.country;
+    place.prefix = r.prefix;
+    place.lat_deg = r.lat_deg;
+    place.lon_deg = r.lon_deg;
+    return place;
+}
+
+std::string describe(const Place& p) {
+    if (p.form == PlaceForm::Preset) return p.name + " (preset " + std::to_string(p.preset) + ")";
+    return p.name + " (" + p.prefix + ")";
+}
+
+// One place, or the refusal that lists the candidates.
+Result<Place> onlyOne(std::string_view text, const std::vector<Place>& found) {
+    if (found.size() == 1) return found.front();
+    constexpr std::size_t kListed = 10;
+    std::string list;
+    for (std::size_t i = 0; i < found.size() && i < kListed; ++i) {
+        if (i > 0) list += ", ";
+        list += describe(found[i]);
+    }
+    if (found.size() > kListed) list += " and " + std::to_string(found.size() - kListed) + " more";
+    return Failure{quoted(text) + " matches " + std::to_string(found.size()) + " places: " + list};
+}
+
+}  // namespace
+
+std::string coordinatesName(float lat_deg, float lon_west_deg) {
+    const float lon_east = lon_west_deg == 0 ? 0.0f : -lon_west_deg;
+    return decimalText(std::fabs(lat_deg)) + (lat_deg < 0 ? "S " : "N ") +
+           decimalText(std::fabs(lon_east)) + (lon_east < 0 ? "W" : "E");
+}
+
+Result<std::vector<LocationRecord>> readLocations(std::string text, std::string_view file_name) {
+    LocationFileReader reader(std::move(text));
+    std::vector<LocationRecord> records;
+    for (;;) {
+        const int before = reader.lineNumber();
+        try {
+            LocationRecord r = reader.next();
+            if (r.isEnd()) return records;
+            records.push_back(std::move(r));
+        } catch (const RuntimeError& e) {
+            const std::string where =
+                std::string(file_name) + " line " + std::to_string(reader.lineNumber()) + ": ";
+            if (e.code() == err::kInputPastEnd && reader.lineNumber() == before)
+                return Failure{std::string(file_name) + ": no \"EOF\" record at the end"};
+            if (e.code() == err::kInputPastEnd)
+                return Failure{where + "a record needs seven fields"};
+            return Failure{where + "latitude and longitude must be numbers"};
+        }
+    }
+}
+
+Result<std::vector<LocationRecord>> loadLocations(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Failure{"cannot read the location file " + path};
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return Failure{"cannot read the location file " + path};
+    return readLocations(std::move(text).str(), path);
+}
+
+bool needsLocations(std::string_view text) {
+    const std::string_view s = trimmed(text);
+    if (isWholeNumber(s) || splitCoordinates(s)) return false;
+    if (locatorShape(s) == LocatorShape::Valid) return false;
+    return presetByName(s) == nullptr;
+}
+
+Result<Place> parsePlace(std::string_view text, const std::vector<LocationRecord>* locations) {
+    const std::string_view s = trimmed(text);
+    if (s.empty()) return Failure{"no place given"};
+
+    if (isWholeNumber(s)) {
+        int number = 0;
+        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), number);
+        if (ec != std::errc() || number < 1 || number > kPresetCount)
+            return Failure{"preset number " + quoted(s) + " is outside 1 to 21"};
+        return presetPlace(number);
+    }
+    if (auto pair = splitCoordinates(s)) return coordinatesPlace(pair->first, pair->second);
+
+    const LocatorShape shape = locatorShape(s);
+    if (shape == LocatorShape::Valid) return locatorPlace(s);
+    if (const Preset* p = presetByName(s)) return presetPlace(presetIndex(p));
+
+    if (locations == nullptr) return Failure{quoted(s) + " needs the location file"};
+    std::vector<Place> found;
+    for (const LocationRecord& r : *locations)
+        if (sameText(r.prefix, s)) found.push_back(locationPlace(r));
+    if (found.empty()) {
+        for (const LocationRecord& r : *locations)
+            if (sameText(r.country, s)) found.push_back(locationPlace(r));
+    }
+    if (found.empty()) {
+        const std::string part = lowered(s);
+        for (int i = 1; i <= kPresetCount; ++i)
+            if (lowered(PRESETS[static_cast<std::size_t>(i - 1)].name).find(part) !=
+                std::string::npos)
+                found.push_back(presetPlace(i));
+        for (const LocationRecord& r : *locations)
+            if (lowered(r.country).find(part) != std::string::npos)
+                found.push_back(locationPlace(r));
+    }
+    if (!found.empty()) return onlyOne(s, found);
+
+    if (shape == LocatorShape::OutOfRange)
+        return Failure{"locator " + quoted(s) +
+                       " is outside the grid (field letters A to R, subsquare letters A to X)"};
+    return Failure{"unknown place " + quoted(s) +
+                   ": not a preset (1 to 21 or its name), locator, pair of coordinates, "
+                   "prefix or country"};
+}
+
+}  // namespace mvx::predict

@@ -1,0 +1,321 @@
+#include "predict/table_output.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+#include "text/numtext.h"
+
+namespace mvx::predict {
+
+namespace {
+
+// ---- CSV ----
+
+std::string csvField(std::string_view s) {
+    if (s.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(s);
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string pathText(bool long_path) {
+    return long_path ? "long" : "short";
+}
+
+// The row columns shared by CSV and JSON: a number or a text of the row.
+struct Column {
+    std::string_view name;
+    float (*number)(const OutputRow&);
+    std::string (*text)(const OutputRow&);
+};
+
+// clang-format off
+constexpr Column kRowColumns[] = {
+    {"month",       [](const OutputRow& r) { return static_cast<float>(r.month); }, nullptr},
+    {"time_utc",    nullptr, [](const OutputRow& r) { return clockText(r.time); }},
+    {"freq_mhz",    [](const OutputRow& r) { return r.row.FREQ; }, nullptr},
+    {"mode",        [](const OutputRow& r) { return r.row.ROWNUMBER; }, nullptr},
+    {"hops",        nullptr, [](const OutputRow& r) { return r.row.HOPTEXT; }},
+    {"noise_dbw",   [](const OutputRow& r) { return r.row.NOISEBW; }, nullptr},
+    {"signal_dbuv", [](const OutputRow& r) { return r.row.DBUV; }, nullptr},
+    {"signal_dbw",  [](const OutputRow& r) { return r.row.SIGDBW; }, nullptr},
+    {"snr_db",      [](const OutputRow& r) { return r.row.SNR; }, nullptr},
+    {"sigrel_pct",  [](const OutputRow& r) { return r.row.SIGREL; }, nullptr},
+    {"pathrel_pct", [](const OutputRow& r) { return r.row.PATHREL; }, nullptr},
+    {"totrel_pct",  [](const OutputRow& r) { return r.row.TOTREL; }, nullptr},
+    {"takeoff_deg", [](const OutputRow& r) { return r.row.ELE; }, nullptr},
+    {"smeter",      nullptr, [](const OutputRow& r) { return r.row.SMETER; }},
+    {"mufo_mhz",    [](const OutputRow& r) { return r.row.MUFO; }, nullptr},
+    {"delay_ms",    [](const OutputRow& r) { return r.row.MSDEL; }, nullptr},
+    {"gain_dbi",    [](const OutputRow& r) { return r.row.GAINSUM; }, nullptr},
+};
+// clang-format on
+
+std::string num(float v) {
+    return fileNum(v);
+}
+
+// ---- JSON ----
+
+// A JSON string. Text that is not UTF-8 (a location file written in an old
+// code page) is taken byte by byte as Latin-1, so the result always parses.
+std::string jsonString(std::string_view s) {
+    std::string out = "\"";
+    auto escape = [&](unsigned code) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", code);
+        out += buf;
+    };
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+            ++i;
+        } else if (c < 0x20) {
+            escape(c);
+            ++i;
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+        } else {
+            // Length of a well-formed UTF-8 sequence starting here, or 0.
+            std::size_t n = c >= 0xC2 && c <= 0xDF   ? 2
+                            : c >= 0xE0 && c <= 0xEF ? 3
+                            : c >= 0xF0 && c <= 0xF4 ? 4
+                                                     : 0;
+            for (std::size_t k = 1; n != 0 && k < n; ++k) {
+                if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                    n = 0;
+            }
+            if (n == 0) {
+                escape(c);
+                ++i;
+            } else {
+                out.append(s.substr(i, n));
+                i += n;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string stationJson(const StationInfo& s, std::string_view indent) {
+    const std::string in(indent);
+    return "{\n" + in + "  \"name\": " + jsonString(s.name) + ",\n" + in +
+           "  \"lat\": " + jsonNumber(s.lat_deg) + ",\n" + in +
+           "  \"lon\": " + jsonNumber(s.lon_east_deg) + ",\n" + in +
+           "  \"antenna\": " + jsonString(s.antenna) + ",\n" + in +
+           "  \"gain_dbi\": " + jsonNumber(s.gain_dbi) + ",\n" + in +
+           "  \"noise\": " + std::to_string(s.noise) + "\n" + in + "}";
+}
+
+std::string numberList(const std::vector<float>& v) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < v.size(); ++i) out += (i ? ", " : "") + jsonNumber(v[i]);
+    return out + "]";
+}
+
+std::string modesJson(const ModeChoice& m) {
+    switch (m.kind) {
+        case ModeChoice::Kind::Count:
+            return "{\"kind\": \"count\", \"count\": " + std::to_string(m.count) + "}";
+        case ModeChoice::Kind::SingleE:
+            return "{\"kind\": \"single_e\"}";
+        case ModeChoice::Kind::HopList: {
+            std::string list;
+            for (std::size_t i = 0; i < m.hops.size(); ++i)
+                list += std::string(i ? ", " : "") + "{\"f\": " + std::to_string(m.hops[i].f_hops) +
+                        ", \"e\": " + std::to_string(m.hops[i].e_hops) + "}";
+            return "{\"kind\": \"hops\", \"hops\": [" + list + "]}";
+        }
+    }
+    return "null";
+}
+
+}  // namespace
+
+std::string clockText(float hhmm) {
+    const double h = std::floor(static_cast<double>(hhmm));
+    const long minutes = std::lround((static_cast<double>(hhmm) - h) * 100.0);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02ld:%02ld", static_cast<long>(h), minutes);
+    return buf;
+}
+
+std::string jsonNumber(float v) {
+    if (!std::isfinite(v)) return "null";
+    std::string s = fileNum(v);
+    if (!s.empty() && s[0] == '.') s.insert(0, "0");
+    if (s.size() > 1 && s[0] == '-' && s[1] == '.') s.insert(1, "0");
+    return s;
+}
+
+std::string csvText(const RunInfo& run, const std::vector<OutputRow>& rows) {
+    std::string out;
+    for (const Column& c : kRowColumns) out += std::string(c.name) + ",";
+    out += "tx_name,tx_lat_deg,tx_lon_deg,rx_name,rx_lat_deg,rx_lon_deg,path\r\n";
+    const std::string stations = csvField(run.tx.name) + "," + num(run.tx.lat_deg) + "," +
+                                 num(run.tx.lon_east_deg) + "," + csvField(run.rx.name) + "," +
+                                 num(run.rx.lat_deg) + "," + num(run.rx.lon_east_deg) + "," +
+                                 pathText(run.long_path);
+    for (const OutputRow& r : rows) {
+        for (const Column& c : kRowColumns)
+            out += (c.number ? num(c.number(r)) : csvField(c.text(r))) + ",";
+        out += stations + "\r\n";
+    }
+    return out;
+}
+
+std::string jsonText(const RunInfo& run, const std::vector<OutputRow>& rows) {
+    std::string out = "{\n";
+    out += "  \"program\": \"hfp_predict\",\n";
+    out += "  \"version\": " + jsonString(kVersionTag) + ",\n";
+    out += "  \"inputs\": {\n";
+    out += "    \"tx\": " + stationJson(run.tx, "    ") + ",\n";
+    out += "    \"rx\": " + stationJson(run.rx, "    ") + ",\n";
+    out += "    \"path\": \"" + pathText(run.long_path) + "\",\n";
+    out += "    \"distance_km\": " + jsonNumber(run.distance_km) + ",\n";
+    out += "    \"bearing_deg\": " + jsonNumber(run.bearing_deg) + ",\n";
+    out += "    \"back_bearing_deg\": " + jsonNumber(run.back_bearing_deg) + ",\n";
+    out += "    \"ssn\": " + jsonNumber(run.ssn) + ",\n";
+    out += "    \"sfn\": " + jsonNumber(run.sfn) + ",\n";
+    out += "    \"power_kw\": " + jsonNumber(run.power_kw) + ",\n";
+    out += "    \"bandwidth_hz\": " + jsonNumber(run.bandwidth_hz) + ",\n";
+    out += "    \"snr_db\": " + jsonNumber(run.snr_db) + ",\n";
+    out += "    \"min_elevation_deg\": " + jsonNumber(run.min_elevation_deg) + ",\n";
+    out += "    \"f2_height_km\": " + jsonNumber(run.f2_height_km) + ",\n";
+    out += "    \"e_height_km\": " + jsonNumber(run.e_height_km) + ",\n";
+    out += "    \"freqs_mhz\": " + numberList(run.freqs_mhz) + ",\n";
+    std::string months;
+    for (std::size_t i = 0; i < run.months.size(); ++i)
+        months += (i ? ", " : "") + std::to_string(run.months[i]);
+    out += "    \"months\": [" + months + "],\n";
+    if (run.times) {
+        std::string times;
+        for (std::size_t i = 0; i < run.times->size(); ++i)
+            times += (i ? ", " : "") + jsonString(clockText((*run.times)[i]));
+        out += "    \"times_utc\": [" + times + "],\n";
+    } else {
+        out += "    \"times_utc\": \"24-hour table\",\n";
+    }
+    out += "    \"modes\": " + modesJson(run.modes) + "\n";
+    out += "  },\n";
+    out += "  \"rows\": [";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        out += i ? ",\n    {" : "\n    {";
+        bool first = true;
+        for (const Column& c : kRowColumns) {
+            out += std::string(first ? "" : ", ") + "\"" + std::string(c.name) + "\": " +
+                   (c.number ? jsonNumber(c.number(rows[i])) : jsonString(c.text(rows[i])));
+            first = false;
+        }
+        out += "}";
+    }
+    out += rows.empty() ? "]\n" : "\n  ]\n";
+    out += "}\n";
+    return out;
+}
+
+std::optional<float> figureValue(const PredictionRow& row, Figure f) {
+    switch (f) {
+        case Figure::Snr:
+            return row.SNR;
+        case Figure::Dbuv:
+            return row.DBUV;
+        case Figure::TotRel:
+            return row.TOTREL;
+        case Figure::PathRel:
+            return row.PATHREL;
+        case Figure::SigRel:
+            return row.SIGREL;
+        case Figure::Angle:
+            return row.ELE;
+        case Figure::Hops:
+            return std::nullopt;
+        case Figure::SMeter: {
+            const std::string& s = row.SMETER;
+            if (s.empty()) return std::nullopt;
+            if (s.rfind("9+", 0) == 0) return 9.0f + std::stof(s.substr(2)) / 6.0f;
+            return std::stof(s);
+        }
+        case Figure::SignalDbw:
+            return row.SIGDBW;
+        case Figure::NoiseDbw:
+            return row.NOISEBW;
+        case Figure::Mufo:
+            return row.MUFO;
+        case Figure::Delay:
+            return row.MSDEL;
+        case Figure::Gain:
+            return row.GAINSUM;
+    }
+    return std::nullopt;
+}
+
+std::string figureLabel(Figure f) {
+    switch (f) {
+        case Figure::Snr:
+            return "S/N";
+        case Figure::Dbuv:
+            return "Signal";
+        case Figure::TotRel:
+            return "Total reliability";
+        case Figure::PathRel:
+            return "Path reliability";
+        case Figure::SigRel:
+            return "Signal reliability";
+        case Figure::Angle:
+            return "Takeoff angle";
+        case Figure::Hops:
+            return "Hops";
+        case Figure::SMeter:
+            return "S-meter";
+        case Figure::SignalDbw:
+            return "Signal power";
+        case Figure::NoiseDbw:
+            return "Noise power";
+        case Figure::Mufo:
+            return "MUFo";
+        case Figure::Delay:
+            return "Path delay";
+        case Figure::Gain:
+            return "Antenna gain";
+    }
+    return "";
+}
+
+std::string figureUnit(Figure f) {
+    switch (f) {
+        case Figure::Snr:
+            return "dB";
+        case Figure::Dbuv:
+            return "dBuV";
+        case Figure::TotRel:
+        case Figure::PathRel:
+        case Figure::SigRel:
+            return "%";
+        case Figure::Angle:
+            return "deg";
+        case Figure::Hops:
+            return "";
+        case Figure::SMeter:
+            return "S units";
+        case Figure::SignalDbw:
+        case Figure::NoiseDbw:
+            return "dBW";
+        case Figure::Mufo:
+            return "MHz";
+        case Figure::Delay:
+            return "ms";
+        case Figure::Gain:
+            return "dBi";
+    }
+    return "";
+}
+
+}  // namespace mvx::predict

@@ -1,0 +1,272 @@
+#include "predict/table_output.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace mvx::predict {
+namespace {
+
+using nlohmann::json;
+
+PredictionRow row(float freq, float rownumber, const char* hops, float snr, float mufo,
+                  const char* smeter) {
+    PredictionRow r;
+    r.FREQ = freq;
+    r.ROWNUMBER = rownumber;
+    r.HOPTEXT = hops;
+    r.NOISEBW = -134;
+    r.DBUV = 21;
+    r.SIGDBW = -116;
+    r.SNR = snr;
+    r.SIGREL = 77;
+    r.PATHREL = 100;
+    r.TOTREL = 77;
+    r.ELE = 5;
+    r.SMETER = smeter;
+    r.MUFO = mufo;
+    r.MSDEL = 15.625f;
+    r.GAINSUM = .5f;
+    return r;
+}
+
+// Station names with the characters CSV and JSON must escape, and a byte of
+// an old code page.
+RunInfo run() {
+    RunInfo r;
+    r.tx = {"Pr. Edward, \"Marion\" Is.", -46.88f, 37.72f, "Y", 0, 3};
+    r.rx = {"Caf\xe9 \\ 42.35N 71.05W", 42.35f, -71.05f, "G", -3.5f, 2};
+    r.long_path = true;
+    r.distance_km = 12345.5f;
+    r.bearing_deg = 271;
+    r.back_bearing_deg = 95;
+    r.ssn = 104.9912f;
+    r.sfn = 150;
+    r.power_kw = .1f;
+    r.bandwidth_hz = 2400;
+    r.snr_db = -.5f;
+    r.min_elevation_deg = 3;
+    r.f2_height_km = 327.5f;
+    r.e_height_km = 115;
+    r.freqs_mhz = {7, 14.1f};
+    r.months = {6, 12};
+    r.times = std::vector<float>{0, 14.3f};
+    r.modes.kind = ModeChoice::Kind::HopList;
+    r.modes.hops = {{2, 0}, {1, 1}};
+    return r;
+}
+
+std::vector<OutputRow> rows() {
+    return {
+        {6, 0, row(7, 1, "2F", 12, 9.75f, "3")},
+        {6, 14.3f, row(14.1f, 1, "F", -4, 17.25f, "9+12")},
+        {12, 14.3f, row(14.1f, 2, "1F1E", 0, .25f, "0")},
+    };
+}
+
+const char* const kColumns[] = {
+    "month",       "time_utc",   "freq_mhz", "mode",       "hops",        "noise_dbw",
+    "signal_dbuv", "signal_dbw", "snr_db",   "sigrel_pct", "pathrel_pct", "totrel_pct",
+    "takeoff_deg", "smeter",     "mufo_mhz", "delay_ms",   "gain_dbi",    "tx_name",
+    "tx_lat_deg",  "tx_lon_deg", "rx_name",  "rx_lat_deg", "rx_lon_deg",  "path"};
+
+// The number or text a row holds in the column, as the reader should get it.
+json expected(const OutputRow& o, const RunInfo& r, std::string_view column) {
+    const PredictionRow& p = o.row;
+    const std::pair<std::string_view, json> cells[] = {
+        {"month", o.month},
+        {"time_utc", clockText(o.time)},
+        {"freq_mhz", p.FREQ},
+        {"mode", p.ROWNUMBER},
+        {"hops", p.HOPTEXT},
+        {"noise_dbw", p.NOISEBW},
+        {"signal_dbuv", p.DBUV},
+        {"signal_dbw", p.SIGDBW},
+        {"snr_db", p.SNR},
+        {"sigrel_pct", p.SIGREL},
+        {"pathrel_pct", p.PATHREL},
+        {"totrel_pct", p.TOTREL},
+        {"takeoff_deg", p.ELE},
+        {"smeter", p.SMETER},
+        {"mufo_mhz", p.MUFO},
+        {"delay_ms", p.MSDEL},
+        {"gain_dbi", p.GAINSUM},
+        {"tx_name", r.tx.name},
+        {"tx_lat_deg", r.tx.lat_deg},
+        {"tx_lon_deg", r.tx.lon_east_deg},
+        {"rx_name", r.rx.name},
+        {"rx_lat_deg", r.rx.lat_deg},
+        {"rx_lon_deg", r.rx.lon_east_deg},
+        {"path", r.long_path ? "long" : "short"},
+    };
+    for (const auto& [name, value] : cells)
+        if (name == column) return value;
+    ADD_FAILURE() << "no column " << column;
+    return nullptr;
+}
+
+// A read-back cell equals what was written: texts exactly, numbers as the
+// same single-precision value.
+void expectCell(const json& want, const std::string& got_text, std::string_view column) {
+    SCOPED_TRACE(std::string(column));
+    if (want.is_string()) {
+        EXPECT_EQ(got_text, want.get<std::string>());
+    } else {
+        EXPECT_EQ(static_cast<float>(std::stod(got_text)), want.get<float>());
+    }
+}
+
+std::filesystem::path tempFile(const std::string& name) {
+    return std::filesystem::temp_directory_path() /
+           ("mvx_predict_" + std::to_string(::getpid()) + "_" + name);
+}
+
+// Code points below 256 of UTF-8 text, one byte each.
+std::string latin1(const std::string& utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0xC2 && c <= 0xC3 && i + 1 < utf8.size()) {
+            out += static_cast<char>(((c & 0x1F) << 6) | (utf8[++i] & 0x3F));
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+TEST(TableOutput, CsvReadBackByPythonsCsvModule) {
+#ifndef MVX_PYTHON3
+    GTEST_SKIP() << "python3 was not found when the build was configured";
+#else
+    const RunInfo r = run();
+    const auto rs = rows();
+    const std::string csv = csvText(r, rs);
+    const auto in = tempFile("rows.csv"), out = tempFile("rows.json");
+    std::ofstream(in, std::ios::binary) << csv;
+    // The csv module with newline="" reads RFC 4180 text; Latin-1 takes every
+    // byte as it is, and the JSON it writes is plain ASCII.
+    const std::string script =
+        "import csv,json,sys\n"
+        "with open(sys.argv[1], newline='', encoding='latin-1') as f:\n"
+        "    rows = list(csv.reader(f, strict=True))\n"
+        "with open(sys.argv[2], 'w') as f:\n"
+        "    json.dump(rows, f)\n";
+    const auto script_file = tempFile("read_csv.py");
+    std::ofstream(script_file) << script;
+    const std::string command = std::string(MVX_PYTHON3) + " " + script_file.string() + " " +
+                                in.string() + " " + out.string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream read(out, std::ios::binary);
+    std::stringstream text;
+    text << read.rdbuf();
+    std::filesystem::remove(in);
+    std::filesystem::remove(out);
+    std::filesystem::remove(script_file);
+    const json table = json::parse(text.str());
+
+    ASSERT_EQ(table.size(), rs.size() + 1);
+    ASSERT_EQ(table[0].size(), std::size(kColumns));
+    for (std::size_t c = 0; c < std::size(kColumns); ++c) EXPECT_EQ(table[0][c], kColumns[c]);
+    for (std::size_t i = 0; i < rs.size(); ++i) {
+        ASSERT_EQ(table[i + 1].size(), std::size(kColumns));
+        for (std::size_t c = 0; c < std::size(kColumns); ++c)
+            expectCell(expected(rs[i], r, kColumns[c]), latin1(table[i + 1][c].get<std::string>()),
+                       kColumns[c]);
+    }
+    EXPECT_NE(csv.find("\r\n"), std::string::npos);
+#endif
+}
+
+TEST(TableOutput, JsonParsedByARealParser) {
+    const RunInfo r = run();
+    const auto rs = rows();
+    const json doc = json::parse(jsonText(r, rs));
+    EXPECT_EQ(doc["program"], "hfp_predict");
+    EXPECT_EQ(doc["version"], std::string(kVersionTag));
+    const json& in = doc["inputs"];
+    EXPECT_EQ(in["tx"]["name"], r.tx.name);
+    EXPECT_EQ(in["rx"]["name"], "Caf\xc3\xa9 \\ 42.35N 71.05W");  // Latin-1 byte as UTF-8
+    EXPECT_EQ(in["tx"]["lat"].get<float>(), -46.88f);
+    EXPECT_EQ(in["tx"]["lon"].get<float>(), 37.72f);
+    EXPECT_EQ(in["rx"]["lon"].get<float>(), -71.05f);
+    EXPECT_EQ(in["rx"]["antenna"], "G");
+    EXPECT_EQ(in["rx"]["gain_dbi"].get<float>(), -3.5f);
+    EXPECT_EQ(in["tx"]["noise"], 3);
+    EXPECT_EQ(in["path"], "long");
+    EXPECT_EQ(in["distance_km"].get<float>(), 12345.5f);
+    EXPECT_EQ(in["bearing_deg"], 271);
+    EXPECT_EQ(in["back_bearing_deg"], 95);
+    EXPECT_EQ(in["ssn"].get<float>(), 104.9912f);
+    EXPECT_EQ(in["power_kw"].get<float>(), .1f);
+    EXPECT_EQ(in["snr_db"].get<float>(), -.5f);
+    EXPECT_EQ(in["freqs_mhz"].get<std::vector<float>>(), r.freqs_mhz);
+    EXPECT_EQ(in["months"].get<std::vector<int>>(), r.months);
+    EXPECT_EQ(in["times_utc"], json({"00:00", "14:30"}));
+    EXPECT_EQ(in["modes"], json::parse(R"({"kind":"hops","hops":[{"f":2,"e":0},{"f":1,"e":1}]})"));
+
+    ASSERT_EQ(doc["rows"].size(), rs.size());
+    for (std::size_t i = 0; i < rs.size(); ++i) {
+        const json& got = doc["rows"][i];
+        EXPECT_EQ(got.size(), 17u);  // the row columns of the CSV
+        for (const char* c : kColumns) {
+            if (!got.contains(c)) continue;
+            const json want = expected(rs[i], r, c);
+            if (want.is_string()) {
+                EXPECT_EQ(got[c], want) << c;
+            } else {
+                EXPECT_EQ(got[c].get<float>(), want.get<float>()) << c;
+            }
+        }
+    }
+}
+
+TEST(TableOutput, JsonShapesOfTheOtherChoices) {
+    RunInfo r = run();
+    r.times.reset();
+    r.modes = ModeChoice{};
+    r.modes.count = 3;
+    json doc = json::parse(jsonText(r, {}));
+    EXPECT_EQ(doc["inputs"]["times_utc"], "24-hour table");
+    EXPECT_EQ(doc["inputs"]["modes"], json::parse(R"({"kind":"count","count":3})"));
+    EXPECT_TRUE(doc["rows"].empty());
+    r.modes.kind = ModeChoice::Kind::SingleE;
+    r.distance_km = std::numeric_limits<float>::infinity();
+    doc = json::parse(jsonText(r, {}));
+    EXPECT_EQ(doc["inputs"]["modes"]["kind"], "single_e");
+    EXPECT_TRUE(doc["inputs"]["distance_km"].is_null());
+}
+
+TEST(TableOutput, NumberAndClockTexts) {
+    const std::pair<float, const char*> numbers[] = {
+        {.5f, "0.5"},   {-.5f, "-0.5"}, {14.3f, "14.3"},
+        {-134, "-134"}, {0, "0"},       {1.5e7f, "1.5E+07"},
+    };
+    for (const auto& [v, text] : numbers) {
+        EXPECT_EQ(jsonNumber(v), text);
+        EXPECT_EQ(json::parse(jsonNumber(v)).get<float>(), v);
+    }
+    const std::pair<float, const char*> clocks[] = {
+        {0, "00:00"}, {14.3f, "14:30"}, {9.05f, "09:05"}, {23.59f, "23:59"}, {24, "24:00"},
+    };
+    for (const auto& [v, text] : clocks) EXPECT_EQ(clockText(v), text);
+}
+
+TEST(TableOutput, FigureValues) {
+    PredictionRow p = row(14, 1, "2F", -7, 17.5f, "9+12");
+    EXPECT_EQ(*figureValue(p, Figure::Snr), -7);
+    EXPECT_EQ(*figureValue(p, Figure::Mufo), 17.5f);
+    EXPECT_EQ(*figureValue(p, Figure::SMeter), 11);
+    p.SMETER = "4";
+    EXPECT_EQ(*figureValue(p, Figure::SMeter), 4);
+    EXPECT_FALSE(figureValue(p, Figure::Hops));
+    EXPECT_EQ(*figureValue(p, Figure::TotRel), 77);
+}
+
+}  // namespace
+}  // namespace mvx::predict
