@@ -8,7 +8,9 @@
 
 namespace mvx {
 
-// Mode choices: 1 to 10 search automatically for that many modes.
+// Mode choices: 1 to kMaxAutomaticChoice search automatically for that many
+// modes (the engine takes any other number but these two as automatic too).
+inline constexpr float kMaxAutomaticChoice = 10;
 inline constexpr float kListedHopsChoice = 11;  // every hop combination of the list once
 inline constexpr float kSingleEHopChoice = 12;  // one E hop over the whole path
 

@@ -1,8 +1,8 @@
 #pragma once
 // Where the prediction engine (engine/engine.h) sends its results. The engine
-// is pure computation over its input; everything the user sees,
-// every printed line and every summary-file line comes from an implementation
-// of this interface, so the engine runs just as well into a null sink (bench,
+// is pure computation over its input; everything the user sees, every
+// printed line and every summary-file line comes from an implementation of
+// this interface, so the engine runs just as well into a null sink (bench,
 // tests) as into the console, printer and summary file.
 //
 // The engine calls these in the order of the run and of each produced row:
@@ -14,8 +14,9 @@
 //     then ENDOFTIME. On TimeEnd::Redo the same time starts again at clearScreen.
 //
 //   summary form (input.summary), for every display type of every month:
-//     SUMSTART, then for every hour and every produced row SUMCELL(IT, j, row),
-//     then SUMPANEL, then clearScreen unless the answer was "Q".
+//     SUMSTART, then for every hour and every produced row SUMCELL(IT, j, row)
+//     (and PRINTROW when input.printRows), then SUMPANEL, then clearScreen
+//     unless the answer was "Q".
 //
 //   both forms, after every time when input.fileRows:
 //     SUMFILEROW(IT)   (the engine makes the test; the sink just appends)
@@ -42,10 +43,12 @@ namespace mvx {
 
 // Where the run is when it calls the sink.
 struct RowContext {
-    float MONTH = 0;      // month number of the current month-list entry
-    float TIMEHHMM = 0;   // the current time, hours.minutes
-    float DISPCODE = 0;   // summary form: display type of the current table
-    float DISPINDEX = 0;  // summary form: its place in the display-type list, 1..8
+    float MONTH = 0;     // month number of the current month-list entry
+    float TIMEHHMM = 0;  // the current time, hours.minutes
+    // Display type of the current table and its place in the display-type
+    // list, 1..8; in single-time form those of the last table the state saw.
+    float DISPCODE = 0;
+    float DISPINDEX = 0;
     float MUFO = 0;       // MUFo the walks left (row.MUFO while a row is handed on)
     float ROWNUMBER = 0;  // rows of the current frequency so far (row.ROWNUMBER)
     float LASTMODES = 0;  // the input's mode count

@@ -2,6 +2,7 @@
 // their own threads, exactly the calls and rows they give one after another.
 #include <gtest/gtest.h>
 
+#include <latch>
 #include <thread>
 #include <vector>
 
@@ -153,11 +154,17 @@ TEST(Concurrency, EightPredictionsAtOnceGiveTheRowsOfEightInTurn) {
     std::vector<Outcome> alone;
     for (const PredictionInput& in : inputs) alone.push_back(run(in));
 
+    // All threads start together, so the runs overlap.
     std::vector<Outcome> together(inputs.size());
     {
+        std::latch start(static_cast<std::ptrdiff_t>(inputs.size()));
         std::vector<std::jthread> threads;
-        for (std::size_t i = 0; i < inputs.size(); ++i)
-            threads.emplace_back([&, i] { together[i] = run(inputs[i]); });
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            threads.emplace_back([&, i] {
+                start.arrive_and_wait();
+                together[i] = run(inputs[i]);
+            });
+        }
     }
 
     for (std::size_t i = 0; i < inputs.size(); ++i) {
