@@ -10,43 +10,41 @@ namespace mvx {
 namespace {
 
 // The delivered stations: East Coast (USA) to Western Europe.
-CurrentVariables deliveredPath() {
-    CurrentVariables cv;
-    testing::setPath(cv, 4, 14);
-    testing::setBands(cv);
-    return cv;
+PredictionInput deliveredPath() {
+    PredictionInput in = testing::pathInput(4, 14);
+    testing::setBands(in);
+    return in;
 }
 
 void summaryTable(benchmark::State& state) {
-    CurrentVariables cv = deliveredPath();
-    for (int h = 0; h < 24; ++h) cv.TIMES[h + 1] = static_cast<float>(h);
-    cv.NTIMES = 24;
-    cv.TIMECHOICE = 28;
-    cv.DISPTYPE[1] = 1;
-    cv.DISPTYPE[2] = 0;
+    PredictionInput in = deliveredPath();
+    for (int h = 0; h < 24; ++h) in.TIMES[h + 1] = static_cast<float>(h);
+    in.NTIMES = 24;
+    in.summary = true;
+    in.MCHOICE = 1;
+    in.LASTMODES = 1;
+    in.DISPTYPE[1] = 1;
     NullRowSink sink;
+    PredictionState st;
     for (auto _ : state) {
-        cv.SETUPFLAG = "Y";
-        RUNPREDICTION(cv, sink);
-        benchmark::DoNotOptimize(cv.MUFO);
+        runPrediction(in, st, sink);
+        benchmark::DoNotOptimize(st.MUFO);
     }
     state.SetLabel("24 hours x 9 frequencies, one mode each");
 }
 BENCHMARK(summaryTable)->Unit(benchmark::kMicrosecond);
 
 void singleTimeTenModes(benchmark::State& state) {
-    CurrentVariables cv = deliveredPath();
-    cv.TIMES[1] = 12;
-    cv.NTIMES = 1;
-    cv.TIMECHOICE = 1;
-    cv.MCHOICE = 10;
-    cv.LASTMODES = 10;
-    cv.HOPFLAG = 0;
+    PredictionInput in = deliveredPath();
+    in.TIMES[1] = 12;
+    in.NTIMES = 1;
+    in.MCHOICE = 10;
+    in.LASTMODES = 10;
     NullRowSink sink;
+    PredictionState st;
     for (auto _ : state) {
-        cv.SETUPFLAG = "N";
-        RUNPREDICTION(cv, sink);
-        benchmark::DoNotOptimize(cv.MUFO);
+        runPrediction(in, st, sink);
+        benchmark::DoNotOptimize(st.MUFO);
     }
     state.SetLabel("12 UTC, 9 frequencies, up to 10 modes each");
 }

@@ -2,36 +2,12 @@
 // The one record of the run: settings, derived values, flow flags and lists.
 // Numbers are single precision (also codes, counts and menu numbers); lists
 // are indexed from 1.
-#include <array>
 #include <string>
 
+#include "base/list.h"
 #include "core/choices.h"
-#include "platform/errors.h"
 
 namespace mvx {
-
-// A fixed-size list indexed from 1; an index outside 1..N is error 9.
-template <typename T, int N>
-class List {
-  public:
-    T& operator[](int i) {
-        check(i);
-        return v_[static_cast<std::size_t>(i - 1)];
-    }
-    const T& operator[](int i) const {
-        check(i);
-        return v_[static_cast<std::size_t>(i - 1)];
-    }
-    static constexpr int size() { return N; }
-    void clear() { v_.fill(T{}); }
-    bool operator==(const List&) const = default;
-
-  private:
-    static void check(int i) {
-        if (i < 1 || i > N) throw RuntimeError(err::kSubscriptOutOfRange);
-    }
-    std::array<T, N> v_{};
-};
 
 struct CurrentVariables {
     // ---- The 35 fields of HFP_MVX.DEF, in file order ----
@@ -144,20 +120,13 @@ struct CurrentVariables {
     List<float, 10> EHOPS;
     float MODELISTSET = 0;
 
-    // ---- Prediction engine state ----
+    // ---- What a prediction run leaves for the screens after it ----
     float SUMMARYSEEN = 0;
+    // The display type of the last table, which a single-time run's file rows
+    // go on using.
     float DISPINDEX = 0, DISPCODE = 0;
-    float MONTH = 0, DECL = 0;
-    float TIMEHHMM = 0, UTH = 0;
-    float MODESFOUND = 0, ROWNUMBER = 0, ELIMITED = 0;
-    float HALFHOPS = 0, MAXHOPS = 0;
-    float HOPANG = 0, HOPKM = 0, ELEV = 0;
-    float CPFRAC = 0;
+    float HOPANG = 0, ELEV = 0;  // geometry of the last attempt
     float NFH = 0, NEH = 0, NTOTH = 0;
-    std::string HOPSEQ;
-    float ABSLOSS = 0, PATHSCORE = 0;
-    float FOE = 0, SECI = 0, EMUF = 0, FRATIO = 0;
-    float FOF2 = 0, HF2CP = 0, SECF = 0, ZENDEG = 0, FMUF = 0;
     float MUFO = 0;
 
     // ---- Single-time pages and printout ----

@@ -3,86 +3,35 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/row_figures.h"
 #include "geometry/numeric.h"
+#include "geometry/path.h"
 #include "model/hops.h"
 #include "model/ionosphere.h"
-#include "engine/row_figures.h"
 
 namespace mvx {
 namespace {
 
-// Paths up to this length are one-hop paths: an E reflection inside a longer
-// geometry is refused there.
-constexpr float kShortPathKm = 2290;
+// Paths up to one hop's span are one-hop paths: an E reflection inside a
+// longer geometry is refused there.
+constexpr float kShortPathKm = kSingleHopLimitKm;
 // A walk that ends within this many km of the receiver has arrived.
 constexpr float kArrivalKm = 25;
-constexpr float kStartScore = 30;
 constexpr float kMinScore = 0.5f;
 // FRATIO above this penetrates the E layer; at or below it the layer reflects.
 constexpr float kPenetrates = 1.05f;
 // FRATIO where the E-hop score is 15; long paths refuse E reflections above it.
 constexpr float kEScoreRatio = 0.95f;
 
-bool summaryForm(const CurrentVariables& cv) {
-    return cv.SETUPFLAG == "Y";
+ControlPoint pointAt(const PredictionInput& in, const PredictionState& st) {
+    return XIYI(st.CPFRAC, st.HOPANG, in.TXLATD, in.TXLOND, in.BRNGEXACT, EPS);
 }
 
-ControlPoint pointAt(const CurrentVariables& cv) {
-    return XIYI(cv.CPFRAC, cv.HOPANG, cv.TXLATD, cv.TXLOND, cv.BRNGEXACT, EPS);
-}
-
-// What the layers give at one quarter point of one geometry. None of it depends
-// on the frequency, so the nine frequencies of a time, which try the same
-// geometries, share it; the frequency-dependent figures are always formed anew.
-struct PointFigures {
-    bool have_e = false;
-    bool have_f = false;
-    float foe = 0;  // FOECALC at the point
-    FofhResult fofh;
-    float secf = 0, zendeg = 0, fmuf = 0;  // at a reflection point
-};
-
-// The points of one geometry (hop angle and takeoff angle), by quarter number.
-struct GeometryPoints {
-    float hopang = 0;
-    float elev = 0;
-    std::vector<PointFigures> points;
-
-    PointFigures& at(float cpfrac) {
-        const auto q = static_cast<std::size_t>(cpfrac * 4);
-        if (q >= points.size()) points.resize(q + 1);
-        return points[q];
-    }
-};
-
-// The layer figures of the current time. Filled as the walks go and emptied at
-// every time (and every redo), so nothing outlives the time it was computed for.
-class TimePoints {
-  public:
-    void reset() { used_ = 0; }
-
-    GeometryPoints& forGeometry(float hopang, float elev) {
-        for (std::size_t i = 0; i < used_; ++i) {
-            if (geoms_[i].hopang == hopang && geoms_[i].elev == elev) return geoms_[i];
-        }
-        if (used_ == geoms_.size()) geoms_.emplace_back();
-        GeometryPoints& g = geoms_[used_++];
-        g.hopang = hopang;
-        g.elev = elev;
-        g.points.clear();
-        return g;
-    }
-
-  private:
-    std::vector<GeometryPoints> geoms_;  // kept, with their storage, across times
-    std::size_t used_ = 0;
-};
-
-float foeAt(const CurrentVariables& cv, GeometryPoints& g) {
-    PointFigures& p = g.at(cv.CPFRAC);
+float foeAt(const PredictionInput& in, const PredictionState& st, GeometryPoints& g) {
+    PointFigures& p = g.at(st.CPFRAC);
     if (!p.have_e) {
-        const ControlPoint cp = pointAt(cv);
-        p.foe = FOECALC(cp.CPLAT, cp.CPLON, cv.UTH, cv.DECL, cv.SSN).foe;
+        const ControlPoint cp = pointAt(in, st);
+        p.foe = FOECALC(cp.CPLAT, cp.CPLON, st.UTH, st.DECL, in.SSN).foe;
         p.have_e = true;
     }
     return p.foe;
@@ -90,28 +39,29 @@ float foeAt(const CurrentVariables& cv, GeometryPoints& g) {
 
 // The E layer at the current point: FOE, SECI, EMUF and FRATIO. seci_he is
 // INCSEC(ELEV, HE), the same at every point of one attempt.
-void eLayerAt(CurrentVariables& cv, GeometryPoints& g, float f, float seci_he) {
-    cv.FOE = foeAt(cv, g);
-    cv.SECI = seci_he;
-    cv.EMUF = static_cast<float>(double(cv.SECI) * cv.FOE);
-    if (std::fabs(cv.FOE) <= EPS) cv.FOE = EPS;
-    if (std::fabs(cv.SECI) <= EPS) cv.SECI = EPS;
-    cv.FRATIO = static_cast<float>(f / (double(cv.FOE) * cv.SECI));
+void eLayerAt(const PredictionInput& in, PredictionState& st, GeometryPoints& g, float f,
+              float seci_he) {
+    st.FOE = foeAt(in, st, g);
+    st.SECI = seci_he;
+    st.EMUF = static_cast<float>(double(st.SECI) * st.FOE);
+    if (std::fabs(st.FOE) <= EPS) st.FOE = EPS;
+    if (std::fabs(st.SECI) <= EPS) st.SECI = EPS;
+    st.FRATIO = static_cast<float>(f / (double(st.FOE) * st.SECI));
 }
 
 // Absorption of one pass through the E layer on an F hop (FRATIO > 1.05).
-void addFCrossingLoss(CurrentVariables& cv, float f) {
-    const double over = double(cv.FRATIO) - 0.75f;
+void addFCrossingLoss(PredictionState& st, float f) {
+    const double over = double(st.FRATIO) - 0.75f;
     const double fp = double(f) + 0.6f;
     const float lossfac = static_cast<float>((1 + 0.07f / (over * over)) / (fp * fp));
-    cv.ABSLOSS = static_cast<float>(cv.ABSLOSS + 13.0 * cv.FOE * cv.FOE * cv.SECI * lossfac);
+    st.ABSLOSS = static_cast<float>(st.ABSLOSS + 13.0 * st.FOE * st.FOE * st.SECI * lossfac);
 }
 
-// Solar zenith angle in degrees at (lat, lon) for the record's UTH and DECL.
-float zenithDeg(const CurrentVariables& cv, float lat_deg, float lon_deg) {
+// Solar zenith angle in degrees at (lat, lon) for the state's UTH and DECL.
+float zenithDeg(const PredictionState& st, float lat_deg, float lon_deg) {
     const double rlat = double(kDegToRad) * lat_deg;
-    const double rdecl = double(kDegToRad) * cv.DECL;
-    const double sub_solar_lon = 15.0 * cv.UTH - 180;
+    const double rdecl = double(kDegToRad) * st.DECL;
+    const double sub_solar_lon = 15.0 * st.UTH - 180;
     const float cosz = static_cast<float>(std::cos(rlat) * std::cos(rdecl) *
                                               std::cos(kDegToRad * (lon_deg - sub_solar_lon)) +
                                           std::sin(rlat) * std::sin(rdecl));
@@ -119,51 +69,50 @@ float zenithDeg(const CurrentVariables& cv, float lat_deg, float lon_deg) {
 }
 
 // The F layer at the current (reflection) point: FOF2, HF2CP, SECF, ZENDEG and FMUF.
-void fLayerAt(CurrentVariables& cv, GeometryPoints& g) {
-    PointFigures& p = g.at(cv.CPFRAC);
+void fLayerAt(const PredictionInput& in, PredictionState& st, GeometryPoints& g) {
+    PointFigures& p = g.at(st.CPFRAC);
     if (!p.have_f) {
-        const ControlPoint cp = pointAt(cv);
-        p.fofh = FOFHCALC(cp.CPLAT, cp.CPLON, cv.UTH, cv.MONTH, cv.SSN, cv.HF2);
-        p.secf = INCSEC(cv.ELEV, p.fofh.hf2cp);
-        p.zendeg = zenithDeg(cv, cp.CPLAT, cp.CPLON);
+        const ControlPoint cp = pointAt(in, st);
+        p.fofh = FOFHCALC(cp.CPLAT, cp.CPLON, st.UTH, st.MONTH, in.SSN, in.HF2);
+        p.secf = INCSEC(st.ELEV, p.fofh.hf2cp);
+        p.zendeg = zenithDeg(st, cp.CPLAT, cp.CPLON);
         p.fmuf = static_cast<float>(((0.15f * double(p.secf) + 1) * p.fofh.fof2) * p.secf);
         if (std::fabs(p.fmuf) <= EPS) p.fmuf = EPS;
         p.have_f = true;
     }
-    cv.FOF2 = p.fofh.fof2;
-    cv.HF2CP = p.fofh.hf2cp;
-    cv.SECF = p.secf;
-    cv.ZENDEG = p.zendeg;
-    cv.FMUF = p.fmuf;
+    st.FOF2 = p.fofh.fof2;
+    st.HF2CP = p.fofh.hf2cp;
+    st.SECF = p.secf;
+    st.ZENDEG = p.zendeg;
+    st.FMUF = p.fmuf;
 }
 
 // A failed score ends the attempt; without any E-layer condition met so far no
 // other geometry of this frequency can do better.
-WalkOutcome scoreFailed(const CurrentVariables& cv) {
-    return cv.ELIMITED == 1 ? WalkOutcome::Retry : WalkOutcome::FrequencyDone;
+WalkOutcome scoreFailed(const PredictionState& st) {
+    return st.ELIMITED == 1 ? WalkOutcome::Retry : WalkOutcome::FrequencyDone;
 }
 
 // Geometry of the attempt in HALFHOPS; the automatic search guards a zero count.
-void setGeometry(CurrentVariables& cv, HalfHopGuard guard) {
-    const HopGeometry g = HOPGEOMETRY(cv.HALFHOPS, cv.PATHANG, cv.DISTKM, cv.HF2, cv.HE, guard);
-    cv.HALFHOPS = g.HALFHOPS;
-    cv.HOPANG = g.HOPANG;
-    cv.HOPKM = g.HOPKM;
-    cv.ELEV = g.ELEV;
+void setGeometry(const PredictionInput& in, PredictionState& st, HalfHopGuard guard) {
+    const HopGeometry g = HOPGEOMETRY(st.HALFHOPS, in.PATHANG, in.DISTKM, in.HF2, in.HE, guard);
+    st.HALFHOPS = g.HALFHOPS;
+    st.HOPANG = g.HOPANG;
+    st.HOPKM = g.HOPKM;
+    st.ELEV = g.ELEV;
 }
 
 // A takeoff angle that is not at least the minimum (or not a number) has no walk.
-bool belowMinimum(const CurrentVariables& cv) {
-    return !(cv.ELEV >= cv.MINELE2);
+bool belowMinimum(const PredictionInput& in, const PredictionState& st) {
+    return !(st.ELEV >= in.MINELE2);
 }
 
-void record(SearchTrace* trace, const CurrentVariables& cv, int j, bool below,
-            WalkOutcome outcome) {
-    if (trace) trace->push_back({j, cv.MAXHOPS, cv.HALFHOPS, cv.ELEV, below, outcome});
+void record(SearchTrace* trace, const PredictionState& st, int j, bool below, WalkOutcome outcome) {
+    if (trace) trace->push_back({j, st.MAXHOPS, st.HALFHOPS, st.ELEV, below, outcome});
 }
 
 bool automaticChoice(float mchoice) {
-    return mchoice != 11 && mchoice != 12;
+    return mchoice != kListedHopsChoice && mchoice != kSingleEHopChoice;
 }
 
 // A listed combination the walk can follow: no negative count, at least one
@@ -175,80 +124,81 @@ bool hasGeometry(float fhops, float ehops) {
 }
 
 // PATHWALK with the layer figures of this geometry at the current time.
-WalkOutcome walk(CurrentVariables& cv, float f, GeometryPoints& g) {
-    cv.CPFRAC = 0;
-    cv.NFH = cv.NEH = cv.NTOTH = 0;
-    cv.HOPSEQ.clear();
-    cv.ABSLOSS = 0;
-    cv.PATHSCORE = kStartScore;
-    const float seci_he = INCSEC(cv.ELEV, cv.HE);
+WalkOutcome walk(const PredictionInput& in, PredictionState& st, float f, GeometryPoints& g) {
+    st.CPFRAC = 0;
+    st.NFH = st.NEH = st.NTOTH = 0;
+    st.HOPSEQ.clear();
+    st.ABSLOSS = 0;
+    st.PATHSCORE = kStartScore;
+    const float seci_he = INCSEC(st.ELEV, in.HE);
     const double fp = double(f) + 0.6f;
 
     for (;;) {
         // A. First quarter of the next hop: the E layer there decides its kind.
-        cv.CPFRAC += 0.25f;
-        eLayerAt(cv, g, f, seci_he);
-        bool e_hop = cv.HOPFLAG == 1;
-        if (!e_hop && !(cv.FRATIO > kPenetrates)) {
-            cv.ELIMITED = 1;
-            if (cv.DISTKM > kShortPathKm && cv.FRATIO > kEScoreRatio) return WalkOutcome::Retry;
-            if (cv.DISTKM <= kShortPathKm && cv.HALFHOPS > 1) return WalkOutcome::Retry;
+        st.CPFRAC += 0.25f;
+        eLayerAt(in, st, g, f, seci_he);
+        bool e_hop = st.HOPFLAG == 1;
+        if (!e_hop && !(st.FRATIO > kPenetrates)) {
+            st.ELIMITED = 1;
+            if (in.DISTKM > kShortPathKm && st.FRATIO > kEScoreRatio) return WalkOutcome::Retry;
+            if (in.DISTKM <= kShortPathKm && st.HALFHOPS > 1) return WalkOutcome::Retry;
             e_hop = true;
         }
 
         if (!e_hop) {
             // B. F hop: upward crossing, reflection, downward crossing.
-            addFCrossingLoss(cv, f);
+            addFCrossingLoss(st, f);
 
-            cv.CPFRAC += 0.25f;
-            fLayerAt(cv, g);
-            cv.MUFO = static_cast<float>(0.8f * double(cv.FMUF));
+            st.CPFRAC += 0.25f;
+            fLayerAt(in, st, g);
+            st.MUFO = static_cast<float>(0.8f * double(st.FMUF));
 
             const float t = static_cast<float>(
-                12 / (cv.ZENDEG / 1000.0 + 0.08f) * (1 - double(f) / cv.FMUF) + 15);
-            if (t < cv.PATHSCORE) cv.PATHSCORE = t;
-            if (cv.PATHSCORE < kMinScore) return scoreFailed(cv);
+                12 / (st.ZENDEG / 1000.0 + 0.08f) * (1 - double(f) / st.FMUF) + 15);
+            if (t < st.PATHSCORE) st.PATHSCORE = t;
+            if (st.PATHSCORE < kMinScore) return scoreFailed(st);
 
-            cv.CPFRAC += 0.25f;
-            eLayerAt(cv, g, f, seci_he);
-            if (!(cv.FRATIO > kPenetrates)) {
-                cv.ELIMITED = 1;  // the E layer would block the descent
+            st.CPFRAC += 0.25f;
+            eLayerAt(in, st, g, f, seci_he);
+            if (!(st.FRATIO > kPenetrates)) {
+                st.ELIMITED = 1;  // the E layer would block the descent
                 return WalkOutcome::Retry;
             }
-            addFCrossingLoss(cv, f);
+            addFCrossingLoss(st, f);
 
-            cv.CPFRAC += 0.25f;
-            cv.NFH += 1;
-            cv.HOPSEQ += 'F';
+            st.CPFRAC += 0.25f;
+            st.NFH += 1;
+            st.HOPSEQ += 'F';
         } else {
             // C. E hop, reflected at the point of step A.
             const float t =
-                static_cast<float>((kEScoreRatio - double(cv.FRATIO)) * 12 / 0.05f + 15);
-            if (t < cv.PATHSCORE) cv.PATHSCORE = t;
-            if (cv.PATHSCORE < kMinScore) return scoreFailed(cv);
+                static_cast<float>((kEScoreRatio - double(st.FRATIO)) * 12 / 0.05f + 15);
+            if (t < st.PATHSCORE) st.PATHSCORE = t;
+            if (st.PATHSCORE < kMinScore) return scoreFailed(st);
 
             const float lossfac =
-                static_cast<float>((1.2f / (1.6f - double(cv.FRATIO)) - 0.41f) / (fp * fp));
-            cv.ABSLOSS =
-                static_cast<float>(cv.ABSLOSS + 26.0 * cv.FOE * cv.FOE * cv.SECI * lossfac);
+                static_cast<float>((1.2f / (1.6f - double(st.FRATIO)) - 0.41f) / (fp * fp));
+            st.ABSLOSS =
+                static_cast<float>(st.ABSLOSS + 26.0 * st.FOE * st.FOE * st.SECI * lossfac);
 
-            cv.CPFRAC += 0.25f;
-            cv.NEH += 1;
-            cv.HOPSEQ += 'E';
+            st.CPFRAC += 0.25f;
+            st.NEH += 1;
+            st.HOPSEQ += 'E';
         }
 
         // D. Where the walk has got to.
-        cv.NTOTH = cv.NFH + cv.NEH;
-        if (cv.NTOTH > cv.MAXHOPS) return WalkOutcome::Retry;
-        const float pos_km = static_cast<float>(double(cv.CPFRAC) * cv.HOPKM);
-        if (pos_km > cv.DISTKM + kArrivalKm) return WalkOutcome::Retry;
-        if (pos_km > cv.DISTKM - kArrivalKm) return WalkOutcome::Complete;
+        st.NTOTH = st.NFH + st.NEH;
+        if (st.NTOTH > st.MAXHOPS) return WalkOutcome::Retry;
+        const float pos_km = static_cast<float>(double(st.CPFRAC) * st.HOPKM);
+        if (pos_km > in.DISTKM + kArrivalKm) return WalkOutcome::Retry;
+        if (pos_km > in.DISTKM - kArrivalKm) return WalkOutcome::Complete;
     }
 }
 
 // One frequency's search at the current time.
 struct Search {
-    CurrentVariables& cv;
+    const PredictionInput& in;
+    PredictionState& st;
     RowSink& sink;
     TimePoints& points;
     SearchTrace* trace;
@@ -259,27 +209,27 @@ struct Search {
     // One propagating mode: its figures to the reports. False on "Q" at the
     // page prompt.
     bool produceRow() {
-        cv.ROWNUMBER += 1;
-        if (automaticChoice(cv.MCHOICE)) cv.MODESFOUND += 1;
-        const PredictionRow row = ROWFIGURES(cv, j);
-        const bool summary = summaryForm(cv);
-        if (summary) sink.SUMCELL(it, j, row);
-        if (!summary) sink.SHOWROW(row);
-        if (cv.DISPANS == "P") sink.PRINTROW(row);
-        if (!summary && !sink.PAGECHECK()) return false;
-        cv.ELIMITED = 0;
+        st.ROWNUMBER += 1;
+        if (automaticChoice(in.MCHOICE)) st.MODESFOUND += 1;
+        const PredictionRow row = ROWFIGURES(in, st, j);
+        const RowContext ctx = st.context(in);
+        if (in.summary) sink.SUMCELL(ctx, it, j, row);
+        if (!in.summary) sink.SHOWROW(ctx, row);
+        if (in.printRows) sink.PRINTROW(ctx, row);
+        if (!in.summary && !sink.PAGECHECK(ctx)) return false;
+        st.ELIMITED = 0;
         return true;
     }
 
-    // The walk of the geometry in the record, unless its takeoff angle is
+    // The walk of the geometry in the state, unless its takeoff angle is
     // below the minimum: then nullopt, no walk.
     std::optional<WalkOutcome> attempt() {
-        if (belowMinimum(cv)) {
-            record(trace, cv, j, true, WalkOutcome::Retry);
+        if (belowMinimum(in, st)) {
+            record(trace, st, j, true, WalkOutcome::Retry);
             return std::nullopt;
         }
-        const WalkOutcome outcome = walk(cv, f, points.forGeometry(cv.HOPANG, cv.ELEV));
-        record(trace, cv, j, false, outcome);
+        const WalkOutcome outcome = walk(in, st, f, points.forGeometry(st.HOPANG, st.ELEV));
+        record(trace, st, j, false, outcome);
         return outcome;
     }
 
@@ -287,11 +237,11 @@ struct Search {
     // hops down to MAXHOPS half hops, until LASTMODES rows or LASTMODES + 2
     // levels.
     bool automatic() {
-        cv.MAXHOPS = cv.MINFHOP;
+        st.MAXHOPS = in.MINFHOP;
         for (;;) {
-            cv.HALFHOPS = 2 * cv.MAXHOPS;
+            st.HALFHOPS = 2 * st.MAXHOPS;
             for (;;) {
-                setGeometry(cv, HalfHopGuard::RaiseToEps);
+                setGeometry(in, st, HalfHopGuard::RaiseToEps);
                 const std::optional<WalkOutcome> outcome = attempt();
                 if (!outcome) break;  // longer hops of this level start lower still
                 if (*outcome == WalkOutcome::Complete) {
@@ -299,15 +249,15 @@ struct Search {
                     break;
                 }
                 if (*outcome == WalkOutcome::FrequencyDone) return true;
-                const float fewer = cv.HALFHOPS - 1;
-                if (fewer == cv.HALFHOPS) break;  // beyond what a count can step through
-                cv.HALFHOPS = fewer;
-                if (!(cv.HALFHOPS >= cv.MAXHOPS)) break;
+                const float fewer = st.HALFHOPS - 1;
+                if (fewer == st.HALFHOPS) break;  // beyond what a count can step through
+                st.HALFHOPS = fewer;
+                if (!(st.HALFHOPS >= st.MAXHOPS)) break;
             }
-            const float more = cv.MAXHOPS + 1;
-            if (more == cv.MAXHOPS) return true;
-            cv.MAXHOPS = more;
-            if (!(cv.MAXHOPS < cv.MINFHOP + 2 + cv.LASTMODES && cv.MODESFOUND < cv.LASTMODES))
+            const float more = st.MAXHOPS + 1;
+            if (more == st.MAXHOPS) return true;
+            st.MAXHOPS = more;
+            if (!(st.MAXHOPS < in.MINFHOP + 2 + in.LASTMODES && st.MODESFOUND < in.LASTMODES))
                 return true;
         }
     }
@@ -315,119 +265,122 @@ struct Search {
     // Choice 11: every listed combination once, with exactly its own geometry.
     bool listed() {
         // A list whose length truncated to 0 holds no mode at all.
-        if (cv.LASTMODES < 1) return true;
+        if (in.LASTMODES < 1) return true;
         for (;;) {
-            cv.MODESFOUND += 1;
-            const int k = static_cast<int>(cv.MODESFOUND);
-            if (k > cv.FHOPS.size()) return true;
-            const float fhops = cv.FHOPS[k];
-            const float ehops = cv.EHOPS[k];
+            st.MODESFOUND += 1;
+            const int k = static_cast<int>(st.MODESFOUND);
+            if (k > in.FHOPS.size()) return true;
+            const float fhops = in.FHOPS[k];
+            const float ehops = in.EHOPS[k];
             // Set for every listed mode, also one that is skipped below.
-            cv.HOPFLAG = fhops == 0 ? 1.0f : 0.0f;
+            st.HOPFLAG = fhops == 0 ? 1.0f : 0.0f;
             if (hasGeometry(fhops, ehops)) {
-                cv.HALFHOPS = 2 * fhops + ehops;
-                cv.MAXHOPS = fhops + ehops;
-                setGeometry(cv, HalfHopGuard::None);
+                st.HALFHOPS = 2 * fhops + ehops;
+                st.MAXHOPS = fhops + ehops;
+                setGeometry(in, st, HalfHopGuard::None);
                 const std::optional<WalkOutcome> outcome = attempt();
                 if (outcome == WalkOutcome::Complete && !produceRow()) return false;
                 if (outcome == WalkOutcome::FrequencyDone) return true;
             }
-            if (!(cv.MODESFOUND < cv.LASTMODES)) return true;
+            if (!(st.MODESFOUND < in.LASTMODES)) return true;
         }
     }
 
     // Choice 12: one E hop over the whole path.
     bool singleEHop() {
-        cv.HALFHOPS = 1;
-        cv.MAXHOPS = 1;
-        setGeometry(cv, HalfHopGuard::None);
+        st.HALFHOPS = 1;
+        st.MAXHOPS = 1;
+        setGeometry(in, st, HalfHopGuard::None);
         if (attempt() == WalkOutcome::Complete) return produceRow();
         return true;
     }
 
     bool run() {
-        cv.MODESFOUND = 0;
-        cv.ROWNUMBER = 0;
-        cv.ELIMITED = 0;
-        if (cv.MCHOICE == 11) return listed();
-        if (cv.MCHOICE == 12) return singleEHop();
+        st.MODESFOUND = 0;
+        st.ROWNUMBER = 0;
+        st.ELIMITED = 0;
+        if (in.MCHOICE == kListedHopsChoice) return listed();
+        if (in.MCHOICE == kSingleEHopChoice) return singleEHop();
         return automatic();
     }
 };
 
 }  // namespace
 
-WalkOutcome PATHWALK(CurrentVariables& cv, float f) {
+RowContext PredictionState::context(const PredictionInput& in) const {
+    RowContext c;
+    c.MONTH = MONTH;
+    c.TIMEHHMM = TIMEHHMM;
+    c.DISPCODE = DISPCODE;
+    c.DISPINDEX = DISPINDEX;
+    c.MUFO = MUFO;
+    c.ROWNUMBER = ROWNUMBER;
+    c.LASTMODES = in.LASTMODES;
+    c.ANTTX = ANTTX;
+    c.ANTRX = ANTRX;
+    return c;
+}
+
+WalkOutcome PATHWALK(const PredictionInput& in, PredictionState& st, float f) {
     GeometryPoints g;
-    return walk(cv, f, g);
+    return walk(in, st, f, g);
 }
 
-bool MODESEARCH(CurrentVariables& cv, RowSink& sink, int j, int it, SearchTrace* trace) {
+bool MODESEARCH(const PredictionInput& in, PredictionState& st, RowSink& sink, int j, int it,
+                SearchTrace* trace) {
     TimePoints points;
-    return Search{cv, sink, points, trace, j, it, cv.FREQ[j]}.run();
+    return Search{in, st, sink, points, trace, j, it, in.FREQ[j]}.run();
 }
 
-void RUNPREDICTION(CurrentVariables& cv, RowSink& sink, SearchTrace* trace) {
-    const bool summary = summaryForm(cv);
-    if (summary) {
-        cv.MCHOICE = 1;
-        cv.LASTMODES = 1;
-        cv.MODELISTLEN = 1;
-        cv.HOPFLAG = 0;
-    }
-    cv.PRNFLAG = cv.DISPANS == "P" ? "P" : "N";
-    if (cv.DISPANS != "P") cv.DISPANS = "C";
-
-    // The guided sequence at start-up ends here; its entry only lands the user
-    // in the main menu.
-    if (summary && cv.SUMMARYSEEN == 0) {
-        cv.SUMMARYSEEN = 1;
-        return;
-    }
-
-    const bool file_rows = cv.FILE24 == "Y" && cv.TIMECHOICE == 28;
-    TimePoints points;
-    for (int im = 1; im <= cv.NMONTHS; ++im) {
-        cv.MONTH = cv.MONTHS[im];
-        cv.LASTMON = cv.MONTHS[im];
-        cv.DECL = SOLDECL(cv.MONTH);
+void runPrediction(const PredictionInput& in, PredictionState& st, RowSink& sink,
+                   SearchTrace* trace) {
+    const bool summary = in.summary;
+    st.HOPFLAG = in.HOPFLAG;
+    st.ANTTX = in.ANTTX;
+    st.ANTRX = in.ANTRX;
+    TimePoints& points = st.points;
+    const auto ctx = [&] { return st.context(in); };
+    for (int im = 1; im <= in.NMONTHS; ++im) {
+        st.MONTH = in.MONTHS[im];
+        st.LASTMON = in.MONTHS[im];
+        st.DECL = SOLDECL(st.MONTH);
         if (summary) {
-            cv.DISPINDEX = 1;
-            cv.DISPCODE = cv.DISPTYPE[1];
+            st.DISPINDEX = 1;
+            st.DISPCODE = in.DISPTYPE[1];
         }
         // One pass per display type; the single-time form makes one pass.
         for (;;) {
-            if (summary) sink.SUMSTART();
-            for (int it = 1; it <= cv.NTIMES; ++it) {
+            if (summary) sink.SUMSTART(ctx());
+            for (int it = 1; it <= in.NTIMES; ++it) {
                 for (;;) {
-                    cv.TIMEHHMM = cv.TIMES[it];
-                    cv.UTH = DMTODEC(cv.TIMEHHMM);
+                    st.TIMEHHMM = in.TIMES[it];
+                    st.UTH = DMTODEC(st.TIMEHHMM);
                     if (!summary) {
                         sink.clearScreen();
-                        sink.SHOWHEADER();
-                        if (cv.PRNFLAG == "P") sink.PRINTHEADER();
+                        sink.SHOWHEADER(ctx());
+                        if (in.printRows) sink.PRINTHEADER(ctx());
                     }
-                    cv.MUFO = 0;
-                    cv.FOF2 = 0;
+                    st.MUFO = 0;
+                    st.FOF2 = 0;
                     points.reset();
-                    for (int j = 1; j <= cv.NFREQ; ++j) {
-                        if (!Search{cv, sink, points, trace, j, it, cv.FREQ[j]}.run()) return;
+                    for (int j = 1; j <= in.NFREQ; ++j) {
+                        if (!Search{in, st, sink, points, trace, j, it, in.FREQ[j]}.run()) return;
                     }
                     if (summary) break;
-                    const TimeEnd answer = sink.ENDOFTIME();
+                    const TimeEnd answer = sink.ENDOFTIME(ctx());
                     if (answer == TimeEnd::Quit) return;
                     if (answer != TimeEnd::Redo) break;
                 }
-                if (file_rows) sink.SUMFILEROW(it);
+                if (in.fileRows) sink.SUMFILEROW(ctx(), it);
             }
             if (!summary) break;
-            if (!sink.SUMPANEL()) return;
+            if (!sink.SUMPANEL(ctx())) return;
             sink.clearScreen();
-            cv.DISPINDEX += 1;
-            if (!(cv.DISPINDEX <= 8)) break;
-            const float next = cv.DISPTYPE[static_cast<int>(cv.DISPINDEX)];
+            st.DISPINDEX += 1;
+            if (!(st.DISPINDEX <= kDisplayTypeCount)) break;
+            const float next = in.DISPTYPE[static_cast<int>(st.DISPINDEX)];
             if (next == 0) break;
-            cv.DISPCODE = next;
+            st.DISPCODE = next;
         }
     }
 }

@@ -1,10 +1,12 @@
 #pragma once
 // One propagating mode at one frequency and time, as the single-time pages and
-// the 24-hour tables show it. Built by ROWFIGURES (reports/row_figures.h).
+// the 24-hour tables show it. Built by ROWFIGURES (engine/row_figures.h).
 //
 // The whole figures are rounded to the nearest integer, halves to even, and
-// stored as numbers; the reports print them as plain numbers. The unrounded
-// values they came from follow at the end, for anyone who needs them.
+// stored as numbers; the reports print them as plain numbers. The S-meter
+// column ("SM+dB") is a reading of DBUV (smeterReading, engine/row_figures.h),
+// which the reports write out. The unrounded values the figures came from
+// follow at the end, for anyone who needs them.
 #include <string>
 
 namespace mvx {
@@ -21,7 +23,6 @@ struct PredictionRow {
     float PATHREL = 0;    // "%PATH": whole percent
     float TOTREL = 0;     // "%TOT": whole percent
     float ELE = 0;        // "ELE": whole takeoff angle, degrees
-    std::string SMETER;   // "SM+dB": "0" .. "9", "9+12"
     float MUFO = 0;       // "MUFo": MHz (EMUF when the last hop is E)
     float MSDEL = 0;      // "MSDEL": path delay, ms
     float GAINSUM = 0;    // "GAIN": transmit + receive antenna gain, dBi

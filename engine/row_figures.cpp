@@ -4,12 +4,11 @@
 #include <cmath>
 
 #include "base/rounding.h"
+#include "base/run_error.h"
 #include "geometry/numeric.h"
-#include "text/numtext.h"
 #include "model/antenna.h"
 #include "model/field_strength.h"
 #include "model/noise.h"
-#include "base/run_error.h"
 
 namespace mvx {
 namespace {
@@ -31,16 +30,12 @@ double clampMagnitude(double x, double limit) {
     return x;
 }
 
-// Decimal digits of a whole count. Counts and S-meter excesses are plain
-// integers, so the digits come straight from the integer; anything that is not
-// a small whole number takes the general number text.
+// Decimal digits of a run length, counted in single precision as the hop
+// counts are.
 std::string countDigits(float n) {
-    if (n >= 0 && n < 1e9f && n == std::floor(n)) {
-        char buf[16];
-        const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<long>(n)).ptr;
-        return std::string(buf, end);
-    }
-    return fileNum(n);
+    char buf[24];
+    const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(n)).ptr;
+    return std::string(buf, end);
 }
 
 }  // namespace
@@ -58,13 +53,13 @@ std::string HOPTEXT(std::string_view hopseq) {
     return text;
 }
 
-std::string smeterText(float dbuv) {
+SMeterReading smeterReading(float dbuv) {
     // Upper edges of S0 to S9; each band is (previous edge, edge].
     static constexpr float kUpperEdge[] = {-17, -11, -5, 1, 7, 13, 19, 25, 31, 37};
     for (int s = 0; s < 10; ++s) {
-        if (dbuv <= kUpperEdge[s]) return std::string(1, static_cast<char>('0' + s));
+        if (dbuv <= kUpperEdge[s]) return {s, false, 0};
     }
-    return "9+" + countDigits(dbuv - 37);
+    return {9, true, dbuv - 37};
 }
 
 float signalReliability(float snr_db, float snrreq_db) {
@@ -74,30 +69,39 @@ float signalReliability(float snr_db, float snrreq_db) {
     return static_cast<float>(std::exp(double(e)));
 }
 
-PredictionRow ROWFIGURES(CurrentVariables& cv, int j) {
+float pathReliability(float pathscore) {
+    const float score = pathscore < 0 ? 0.0f : pathscore;
+    return static_cast<float>(score / double(kStartScore));
+}
+
+PredictionRow ROWFIGURES(const PredictionInput& in, PredictionState& st, int j) {
     PredictionRow row;
-    const float f = cv.FREQ[j];
+    const float f = in.FREQ[j];
     row.FREQ = f;
-    row.ROWNUMBER = cv.ROWNUMBER;
+    row.ROWNUMBER = st.ROWNUMBER;
     row.freqIndex = j;
-    row.elevDeg = cv.ELEV;
+    row.elevDeg = st.ELEV;
 
-    const UfsResult ufs = HFP_UFS(cv.ELEV, cv.HOPANG, cv.NFH, cv.NEH, cv.NTOTH, cv.HF2, cv.HE,
-                                  cv.DISTKM, cv.TXPWRDBK);
+    const UfsResult ufs = HFP_UFS(st.ELEV, st.HOPANG, st.NFH, st.NEH, st.NTOTH, in.HF2, in.HE,
+                                  in.DISTKM, in.TXPWRDBK);
 
-    const float gtx = ANTGAIN(cv.ANTTX, cv.GAINTX, cv.ELEV, f);
-    const float grx = ANTGAIN(cv.ANTRX, cv.GAINRX, cv.ELEV, f);
+    // From here on the rows show the antennas they were computed for.
+    st.ANTTX = in.ANTTX;
+    normaliseAntennaCode(st.ANTTX);
+    const float gtx = ANTGAIN(st.ANTTX, in.GAINTX, st.ELEV, f);
+    st.ANTRX = in.ANTRX;
+    normaliseAntennaCode(st.ANTRX);
+    const float grx = ANTGAIN(st.ANTRX, in.GAINRX, st.ELEV, f);
     row.GAINSUM = static_cast<float>(double(gtx) + grx);
 
-    const float sigdbw = static_cast<float>((double(ufs.UFSDBW) - cv.ABSLOSS) + row.GAINSUM);
+    const float sigdbw = static_cast<float>((double(ufs.UFSDBW) - st.ABSLOSS) + row.GAINSUM);
     row.sigDbw = sigdbw;
     row.SIGDBW = whole(sigdbw);
     row.DBUV = whole(137.0 + row.SIGDBW);
-    row.SMETER = smeterText(row.DBUV);
 
-    if (!(cv.BW > 0)) throw RuntimeError(err::kIllegalFunctionCall);
-    const float noisebw = static_cast<float>(double(NOISEPWR(f, cv.RXNOISECODE)) +
-                                             10.0 * logTen(double(cv.BW)));
+    if (!(in.BW > 0)) throw RuntimeError(err::kIllegalFunctionCall);
+    const float noisebw =
+        static_cast<float>(double(NOISEPWR(f, in.RXNOISECODE)) + 10.0 * logTen(double(in.BW)));
     row.noiseDbw = noisebw;
     row.NOISEBW = whole(noisebw);
 
@@ -105,12 +109,11 @@ PredictionRow ROWFIGURES(CurrentVariables& cv, int j) {
     row.snrDb = snr;
     row.SNR = whole(snr);
 
-    const float sigrel = signalReliability(snr, cv.SNRREQ);
+    const float sigrel = signalReliability(snr, in.SNRREQ);
     row.sigRelFrac = sigrel;
     row.SIGREL = wholePercent(sigrel);
 
-    const float score = cv.PATHSCORE < 0 ? 0.0f : cv.PATHSCORE;
-    const float pathrel = static_cast<float>(score / 30.0);
+    const float pathrel = pathReliability(st.PATHSCORE);
     row.pathRelFrac = pathrel;
     row.PATHREL = wholePercent(pathrel);
 
@@ -120,11 +123,11 @@ PredictionRow ROWFIGURES(CurrentVariables& cv, int j) {
 
     row.MSDEL = static_cast<float>((double(ufs.PATHKMF) + ufs.PATHKME) / 300.0);
 
-    row.HOPTEXT = HOPTEXT(cv.HOPSEQ);
-    if (!cv.HOPSEQ.empty() && cv.HOPSEQ.back() == 'E') cv.MUFO = cv.EMUF;
-    row.MUFO = cv.MUFO;
+    row.HOPTEXT = HOPTEXT(st.HOPSEQ);
+    if (!st.HOPSEQ.empty() && st.HOPSEQ.back() == 'E') st.MUFO = st.EMUF;
+    row.MUFO = st.MUFO;
 
-    row.ELE = whole(cv.ELEV);
+    row.ELE = whole(st.ELEV);
     return row;
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/current_variables.h"
+#include "engine/engine.h"
 #include "engine/prediction_row.h"
 
 namespace mvx {
@@ -15,20 +15,30 @@ namespace mvx {
 std::string HOPTEXT(std::string_view hopseq);
 
 // S-meter reading of a whole signal level in dBuV: 6 dB per S unit, S9 ending
-// at 37 dBuV, "9+" and the excess above that ("9+12" at 49).
-std::string smeterText(float dbuv);
+// at 37 dBuV; above that S9 and the excess in dB (49 dBuV reads S9 + 12).
+struct SMeterReading {
+    int units = 0;        // 0..9
+    bool overS9 = false;  // above the S9 band (also for a level that is not a number)
+    float excessDb = 0;   // dB above 37 when overS9
+};
+SMeterReading smeterReading(float dbuv);
 
 // Signal reliability as a fraction 0..1: 0.5 ^ (10 ^ ((snrreq - snr) / 10)),
 // with the exponent of ten held within +-7 and the natural exponent within +-38.
 float signalReliability(float snr_db, float snrreq_db);
 
+// Path reliability as a fraction: the walk's lowest score (no less than 0)
+// against the start score.
+float pathReliability(float pathscore);
+
 // ROWFIGURES for frequency index j (1..NFREQ) and the row number ROWNUMBER,
-// from what the walk left in the record (ELEV, HOPANG, NFH, NEH, NTOTH,
-// ABSLOSS, PATHSCORE, HOPSEQ, MUFO, EMUF) and the station variables (ANTTX,
-// GAINTX, ANTRX, GAINRX, BW, SNRREQ, RXNOISECODE, HF2, HE, DISTKM, TXPWRDBK).
-// Writes back what the figures change: MUFO (EMUF for a last hop E), and ANTTX
-// or ANTRX rewritten to "I" when they hold no antenna code. A bandwidth of 0
-// or less has no noise power: RuntimeError 5 (illegal function call).
-PredictionRow ROWFIGURES(CurrentVariables& cv, int j);
+// from what the walk left in the state (ELEV, HOPANG, NFH, NEH, NTOTH,
+// ABSLOSS, PATHSCORE, HOPSEQ, MUFO, EMUF) and the station figures of the
+// input (ANTTX, GAINTX, ANTRX, GAINRX, BW, SNRREQ, RXNOISECODE, HF2, HE,
+// DISTKM, TXPWRDBK). Writes back what the figures change: MUFO (EMUF for a
+// last hop E), and the state's ANTTX and ANTRX, the input's codes normalised
+// (an unknown code becomes "I"). A bandwidth of 0 or less has no noise power: RuntimeError
+// 5 (illegal function call).
+PredictionRow ROWFIGURES(const PredictionInput& in, PredictionState& st, int j);
 
 }  // namespace mvx

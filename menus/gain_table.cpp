@@ -2,10 +2,10 @@
 #include <string>
 
 #include "geometry/numeric.h"
+#include "menus/model_steps.h"
+#include "model/antenna.h"
 #include "text/input.h"
 #include "text/numtext.h"
-#include "model/antenna.h"
-#include "menus/model_steps.h"
 
 namespace mvx {
 
@@ -52,10 +52,12 @@ Step gainTableStep(App& app) {
     con.line("ANT Codes");
     con.endLine();
 
-    // ANTGAIN rewrites an unknown code to "I"; the table works on copies so the
-    // record keeps what the user chose, and shows the code the gains came from.
+    // The table shows the code the gains came from (an unknown code is "I")
+    // and leaves the record with what the user chose.
     std::string tx_code = cv.ANTTX;
     std::string rx_code = cv.ANTRX;
+    normaliseAntennaCode(tx_code);
+    normaliseAntennaCode(rx_code);
     for (int step = 0; step <= 18; ++step) {
         float angle_deg = static_cast<float>(step * 5);
         if (step == 0) angle_deg = 1;  // the patterns of "D", "L" and "C" are empty at 0

@@ -29,7 +29,18 @@ float logPeriodicNominalDbi(float freq_mhz) {
     return static_cast<float>((static_cast<double>(freq_mhz) * 4 - 30) / 22.5f + 8);
 }
 
-float ANTGAIN(std::string& code, float usergain_dbi, float elev_deg, float freq_mhz) {
+bool isAntennaCode(std::string_view code) {
+    for (std::string_view known : {"V", "D", "Y", "L", "C", "G", "I"}) {
+        if (code == known) return true;
+    }
+    return false;
+}
+
+void normaliseAntennaCode(std::string& code) {
+    if (!isAntennaCode(code)) code = std::string("I");
+}
+
+float ANTGAIN(std::string_view code, float usergain_dbi, float elev_deg, float freq_mhz) {
     const double cos2e = std::cos(static_cast<double>(kTwoDegToRad) * elev_deg);
     const double c = std::cos(rad(elev_deg));
     const double s = std::sin(rad(elev_deg));
@@ -47,8 +58,7 @@ float ANTGAIN(std::string& code, float usergain_dbi, float elev_deg, float freq_
     } else if (code == "G") {
         return usergain_dbi;
     } else {
-        code = std::string("I");
-        return 0;
+        return 0;  // "I", or a code that is none of the others
     }
     if (!(e >= kSmallestRatio)) e = kSmallestRatio;
     return static_cast<float>(10 * logTen(static_cast<double>(e)));

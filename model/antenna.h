@@ -1,14 +1,15 @@
 #pragma once
 // Antenna gain against elevation angle for the seven antenna kinds.
 #include <string>
+#include <string_view>
 
 namespace mvx {
 
 // ANTGAIN. Inputs:
 //   code         one-letter antenna code: "V" vertical, "D" dipole, "Y" Yagi,
 //                "L" log periodic/rhombic, "C" curtain, "G" user gain,
-//                "I" isotropic. Any other text is REWRITTEN to "I" in the
-//                variable handed in (ANTTX / ANTRX) and gives 0 dBi.
+//                "I" isotropic. Any other text gives 0 dBi, as "I" does
+//                (normaliseAntennaCode makes it "I").
 //   usergain_dbi the user's gain (GAINTX / GAINRX), used only by "G"
 //   elev_deg     elevation (takeoff) angle, degrees, above 0 (the engine
 //                passes 0.5..90, the gain table 1..89)
@@ -16,7 +17,13 @@ namespace mvx {
 // Result: gain in dBi. At angles where a pattern has no power (0 degrees and
 // below for "D", "L", "C"; outside the sky for all) the result is held at
 // kAntGainFloorDbi instead of minus infinity.
-float ANTGAIN(std::string& code, float usergain_dbi, float elev_deg, float freq_mhz);
+float ANTGAIN(std::string_view code, float usergain_dbi, float elev_deg, float freq_mhz);
+
+// One of the seven antenna codes ANTGAIN knows.
+bool isAntennaCode(std::string_view code);
+// A code that is none of them becomes "I": the rows then show the antenna
+// they were computed for.
+void normaliseAntennaCode(std::string& code);
 
 // Lowest gain ANTGAIN returns: a power ratio of 1E-30 (it only guards a
 // logarithm of 0; no angle the program passes comes near it).

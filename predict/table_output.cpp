@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "engine/row_figures.h"
+#include "reports/smeter.h"
 #include "text/numtext.h"
 
 namespace mvx::predict {
@@ -48,7 +50,7 @@ constexpr Column kRowColumns[] = {
     {"pathrel_pct", [](const OutputRow& r) { return r.row.PATHREL; }, nullptr},
     {"totrel_pct",  [](const OutputRow& r) { return r.row.TOTREL; }, nullptr},
     {"takeoff_deg", [](const OutputRow& r) { return r.row.ELE; }, nullptr},
-    {"smeter",      nullptr, [](const OutputRow& r) { return r.row.SMETER; }},
+    {"smeter",      nullptr, [](const OutputRow& r) { return smeterText(r.row.DBUV); }},
     {"mufo_mhz",    [](const OutputRow& r) { return r.row.MUFO; }, nullptr},
     {"delay_ms",    [](const OutputRow& r) { return r.row.MSDEL; }, nullptr},
     {"gain_dbi",    [](const OutputRow& r) { return r.row.GAINSUM; }, nullptr},
@@ -238,10 +240,10 @@ std::optional<float> figureValue(const PredictionRow& row, Figure f) {
         case Figure::Hops:
             return std::nullopt;
         case Figure::SMeter: {
-            const std::string& s = row.SMETER;
-            if (s.empty()) return std::nullopt;
-            if (s.rfind("9+", 0) == 0) return 9.0f + std::stof(s.substr(2)) / 6.0f;
-            return std::stof(s);
+            // S units, with the excess above S9 counted at 6 dB a unit.
+            const SMeterReading s = smeterReading(row.DBUV);
+            if (!s.overS9) return static_cast<float>(s.units);
+            return 9.0f + s.excessDb / 6.0f;
         }
         case Figure::SignalDbw:
             return row.SIGDBW;

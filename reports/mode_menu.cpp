@@ -4,9 +4,10 @@
 #include <string>
 #include <utility>
 
+#include "engine/prediction_input.h"
+#include "reports/steps.h"
 #include "text/input.h"
 #include "text/numtext.h"
-#include "reports/steps.h"
 
 namespace mvx {
 namespace {
@@ -106,9 +107,9 @@ bool MODEMENU(App& app) {
     // ENTER, 0, negatives and anything above 13 all mean the lowest mode.
     if (!(cv.MCHOICE >= 1.0f && cv.MCHOICE <= 13.0f)) cv.MCHOICE = 1;
 
-    if (cv.MCHOICE <= 10.0f) {
+    if (cv.MCHOICE <= kMaxAutomaticChoice) {
         cv.LASTMODES = cv.MCHOICE;
-    } else if (cv.MCHOICE == 12.0f) {
+    } else if (cv.MCHOICE == kSingleEHopChoice) {
         cv.HOPFLAG = 1;
         cv.LASTMODES = 1;
     } else {

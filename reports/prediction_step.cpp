@@ -1,6 +1,6 @@
 #include "core/error_report.h"
-#include "engine/engine.h"
 #include "reports/mode_menu.h"
+#include "reports/prediction_input.h"
 #include "reports/report_sink.h"
 #include "reports/single_time.h"
 #include "reports/steps.h"
@@ -14,7 +14,7 @@ Step predictionStep(App& app) {
         if (!MODEMENU(app)) return Step::MainMenu;
         if (!ASKOUTPUT(app)) return Step::MainMenu;
     }
-    attempt(app, [&] { RUNPREDICTION(app.cv, sink); });
+    attempt(app, [&] { runFromRecord(app.cv, sink); });
     return Step::MainMenu;
 }
 

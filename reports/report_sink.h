@@ -1,6 +1,8 @@
 #pragma once
 // The row sink the prediction step runs the engine into: the single-time
-// pages and printout and the 24-hour tables with their file.
+// pages and printout and the 24-hour tables with their file. What the engine
+// knows of the moment comes with every call (RowContext); the rest is the
+// record's.
 #include "core/app.h"
 #include "engine/row_sink.h"
 #include "reports/single_time.h"
@@ -14,20 +16,24 @@ class ReportSink : public RowSink {
 
     void clearScreen() override { app_.con.clear(); }
 
-    void SHOWHEADER() override { mvx::SHOWHEADER(app_); }
-    void PRINTHEADER() override { mvx::PRINTHEADER(app_); }
-    void SHOWROW(const PredictionRow& row) override { mvx::SHOWROW(app_, row); }
-    void PRINTROW(const PredictionRow& row) override { mvx::PRINTROW(app_, row); }
-    bool PAGECHECK() override { return mvx::PAGECHECK(app_); }
-    TimeEnd ENDOFTIME() override { return mvx::ENDOFTIME(app_); }
-
-    void SUMSTART() override { mvx::SUMSTART(app_); }
-    void SUMCELL(int it, int j, const PredictionRow& row) override {
-        mvx::SUMCELL(app_, it, j, row);
+    void SHOWHEADER(const RowContext& ctx) override { mvx::SHOWHEADER(app_, ctx); }
+    void PRINTHEADER(const RowContext& ctx) override { mvx::PRINTHEADER(app_, ctx); }
+    void SHOWROW(const RowContext& ctx, const PredictionRow& row) override {
+        mvx::SHOWROW(app_, ctx, row);
     }
-    bool SUMPANEL() override { return mvx::SUMPANEL(app_); }
+    void PRINTROW(const RowContext& ctx, const PredictionRow& row) override {
+        mvx::PRINTROW(app_, ctx, row);
+    }
+    bool PAGECHECK(const RowContext& ctx) override { return mvx::PAGECHECK(app_, ctx); }
+    TimeEnd ENDOFTIME(const RowContext& ctx) override { return mvx::ENDOFTIME(app_, ctx); }
 
-    void SUMFILEROW(int it) override { mvx::SUMFILEROW(app_, it); }
+    void SUMSTART(const RowContext& ctx) override { mvx::SUMSTART(app_, ctx); }
+    void SUMCELL(const RowContext& ctx, int it, int j, const PredictionRow& row) override {
+        mvx::SUMCELL(app_, ctx, it, j, row);
+    }
+    bool SUMPANEL(const RowContext& ctx) override { return mvx::SUMPANEL(app_, ctx); }
+
+    void SUMFILEROW(const RowContext& ctx, int it) override { mvx::SUMFILEROW(app_, ctx, it); }
 
   private:
     App& app_;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/error_report.h"
+#include "reports/smeter.h"
 #include "text/input.h"
 #include "text/numtext.h"
 
@@ -15,8 +16,8 @@ std::string intNum(float v) {
 }
 
 // HHMM: the time as hours.minutes times 100 (12.30 shows as 1230).
-float hhmm(const CurrentVariables& cv) {
-    return cv.TIMEHHMM * 100.0f;
+float hhmm(const RowContext& ctx) {
+    return ctx.TIMEHHMM * 100.0f;
 }
 
 // The header texts that differ between the console, the console with the
@@ -51,7 +52,7 @@ HeaderLabels labelsFor(const CurrentVariables& cv, bool printer) {
 }
 
 // The five header lines, the column headings and the empty line after them.
-void writeHeader(Output& out, App& app, bool printer) {
+void writeHeader(Output& out, App& app, const RowContext& ctx, bool printer) {
     const CurrentVariables& cv = app.cv;
     const HeaderLabels l = labelsFor(cv, printer);
 
@@ -91,10 +92,10 @@ void writeHeader(Output& out, App& app, bool printer) {
     out.endLine();
 
     out.put("T=");
-    out.put(plainNum(hhmm(cv)));
+    out.put(plainNum(hhmm(ctx)));
     out.put("UT");
     out.put(l.mon);
-    out.put(plainNum(cv.MONTH));
+    out.put(plainNum(ctx.MONTH));
     out.put(l.brng);
     out.put(plainNum(cv.BRNG));
     out.put("/");
@@ -102,7 +103,7 @@ void writeHeader(Output& out, App& app, bool printer) {
     out.put(l.dist);
     out.put(plainNum(cv.DISTKMR));
     out.put(l.mode);
-    out.put(plainNum(cv.LASTMODES));
+    out.put(plainNum(ctx.LASTMODES));
     out.put(l.he);
     out.put(intNum(cv.HE));
     out.endLine();
@@ -123,7 +124,7 @@ void writeHeader(Output& out, App& app, bool printer) {
     out.endLine();
 }
 
-void writeRow(Output& out, const CurrentVariables& cv, const PredictionRow& row) {
+void writeRow(Output& out, const RowContext& ctx, const PredictionRow& row) {
     if (row.ROWNUMBER == 1.0f) out.put(maskText(row.FREQ, "##.##"));
     out.tab(7);
     out.put(row.HOPTEXT);
@@ -144,14 +145,14 @@ void writeRow(Output& out, const CurrentVariables& cv, const PredictionRow& row)
     out.tab(46);
     out.put(plainNum(row.ELE));
     out.tab(52);
-    out.put(row.SMETER);
+    out.put(smeterText(row.DBUV));
     out.tab(56);
     out.put(maskText(row.MUFO, "###.##"));
     out.put(maskText(row.MSDEL, "###.##"));
     out.put(maskText(row.GAINSUM, "###.##"));
     out.tab(75);
-    out.put(cv.ANTTX);
-    out.put(cv.ANTRX);
+    out.put(ctx.ANTTX);
+    out.put(ctx.ANTRX);
     out.endLine();
 }
 
@@ -190,27 +191,27 @@ bool ASKOUTPUT(App& app) {
     return true;
 }
 
-void SHOWHEADER(App& app) {
-    writeHeader(app.con, app, false);
+void SHOWHEADER(App& app, const RowContext& ctx) {
+    writeHeader(app.con, app, ctx, false);
     app.cv.LINECOUNT = 8;
 }
 
-void PRINTHEADER(App& app) {
+void PRINTHEADER(App& app, const RowContext& ctx) {
     attempt(app, [&] {
         app.prn.endLine();
         app.prn.endLine();
-        writeHeader(app.prn, app, true);
+        writeHeader(app.prn, app, ctx, true);
     });
     app.cv.PRINTLINES = 8;
 }
 
-void SHOWROW(App& app, const PredictionRow& row) {
-    writeRow(app.con, app.cv, row);
+void SHOWROW(App& app, const RowContext& ctx, const PredictionRow& row) {
+    writeRow(app.con, ctx, row);
 }
 
-void PRINTROW(App& app, const PredictionRow& row) {
+void PRINTROW(App& app, const RowContext& ctx, const PredictionRow& row) {
     CurrentVariables& cv = app.cv;
-    attempt(app, [&] { writeRow(app.prn, cv, row); });
+    attempt(app, [&] { writeRow(app.prn, ctx, row); });
     // A line that failed still counts towards the page: the run carries on
     // after the failed output as after any other.
     cv.PRINTLINES = cv.PRINTLINES + 1;
@@ -229,7 +230,7 @@ void PRINTROW(App& app, const PredictionRow& row) {
     }
 }
 
-bool PAGECHECK(App& app) {
+bool PAGECHECK(App& app, const RowContext& ctx) {
     CurrentVariables& cv = app.cv;
     Console& con = app.con;
     cv.LINECOUNT = cv.LINECOUNT + 1;
@@ -237,9 +238,9 @@ bool PAGECHECK(App& app) {
 
     con.tab(25);
     con.put("Time=");
-    con.put(plainNum(hhmm(cv)));
+    con.put(plainNum(hhmm(ctx)));
     con.put(" Month=");
-    con.put(plainNum(cv.MONTH));
+    con.put(plainNum(ctx.MONTH));
     con.put(" <C/Q> ");
     const std::string answer = readAnswer(con);
     cv.LINECOUNT = 0;
@@ -251,14 +252,13 @@ bool PAGECHECK(App& app) {
     return true;
 }
 
-TimeEnd ENDOFTIME(App& app) {
-    const CurrentVariables& cv = app.cv;
+TimeEnd ENDOFTIME(App& app, const RowContext& ctx) {
     Console& con = app.con;
     con.put(" Time=");
-    con.put(plainNum(hhmm(cv)));
+    con.put(plainNum(hhmm(ctx)));
     con.put("UTC ");
     con.put(" Month=");
-    con.put(plainNum(cv.MONTH));
+    con.put(plainNum(ctx.MONTH));
     con.put(" (C)ontinue (Q)uit (R)edo  <C> ");
     const std::string answer = readAnswer(con);
     if (answer == "Q") return TimeEnd::Quit;

@@ -3,9 +3,9 @@
 // header of every time, one line per propagating mode, the page prompts and
 // the prompt that ends a time, on the console and on the printer.
 #include "core/app.h"
-#include "platform/output.h"
 #include "engine/prediction_row.h"
 #include "engine/row_sink.h"
+#include "platform/output.h"
 
 namespace mvx {
 
@@ -13,24 +13,28 @@ namespace mvx {
 // Returns false on "Q" (back to the main menu).
 bool ASKOUTPUT(App& app);
 
+// Each of these takes the engine's RowContext of the call: the month and time
+// of the run, its mode count and the antenna codes the rows show; everything
+// else comes from the record.
+
 // The results header on the console (the screen is already cleared);
 // LINECOUNT = 8.
-void SHOWHEADER(App& app);
+void SHOWHEADER(App& app, const RowContext& ctx);
 // The same header on the printer; PRINTLINES = 8. A printer failure shows the
 // error report and the run goes on.
-void PRINTHEADER(App& app);
+void PRINTHEADER(App& app, const RowContext& ctx);
 
 // One result line on the console, on the printer. PRINTROW ends the printer
 // page with CR, LF and FF after LPP counted lines.
-void SHOWROW(App& app, const PredictionRow& row);
-void PRINTROW(App& app, const PredictionRow& row);
+void SHOWROW(App& app, const RowContext& ctx, const PredictionRow& row);
+void PRINTROW(App& app, const RowContext& ctx, const PredictionRow& row);
 
 // After every console line: the page prompt once the page is full. Returns
 // false on "Q".
-bool PAGECHECK(App& app);
+bool PAGECHECK(App& app, const RowContext& ctx);
 
 // The prompt after the last frequency of a time: (C)ontinue, (Q)uit, (R)edo.
-TimeEnd ENDOFTIME(App& app);
+TimeEnd ENDOFTIME(App& app, const RowContext& ctx);
 
 // The column headings, shared by the console pages and the printer.
 void writeColumnHeadings(Output& out);

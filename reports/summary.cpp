@@ -6,9 +6,11 @@
 #include <string_view>
 
 #include "core/error_report.h"
+#include "engine/prediction_input.h"
+#include "platform/files.h"
+#include "reports/smeter.h"
 #include "text/input.h"
 #include "text/numtext.h"
-#include "platform/files.h"
 
 namespace mvx {
 namespace {
@@ -20,21 +22,32 @@ constexpr int kMaxFreqs = 9;
 struct DisplayType {
     const char* title;
     float PredictionRow::*number;
-    std::string PredictionRow::*text;
+    std::string (*text)(const PredictionRow&);
 };
 
-constexpr DisplayType kTypes[] = {
-    {"S/N(dB)", &PredictionRow::SNR, nullptr},      {"DBuV(dB)", &PredictionRow::DBUV, nullptr},
-    {"TOTREL%", &PredictionRow::TOTREL, nullptr},   {"PATHREL%", &PredictionRow::PATHREL, nullptr},
-    {"SIGREL%", &PredictionRow::SIGREL, nullptr},   {"ANG(deg)", &PredictionRow::ELE, nullptr},
-    {"E/F Hops", nullptr, &PredictionRow::HOPTEXT}, {"S Mtr+dB", nullptr, &PredictionRow::SMETER},
+std::string hopText(const PredictionRow& row) {
+    return row.HOPTEXT;
+}
+std::string smeterOf(const PredictionRow& row) {
+    return smeterText(row.DBUV);
+}
+
+constexpr DisplayType kTypes[kDisplayTypeCount] = {
+    {"S/N(dB)", &PredictionRow::SNR, nullptr},
+    {"DBuV(dB)", &PredictionRow::DBUV, nullptr},
+    {"TOTREL%", &PredictionRow::TOTREL, nullptr},
+    {"PATHREL%", &PredictionRow::PATHREL, nullptr},
+    {"SIGREL%", &PredictionRow::SIGREL, nullptr},
+    {"ANG(deg)", &PredictionRow::ELE, nullptr},
+    {"E/F Hops", nullptr, hopText},
+    {"S Mtr+dB", nullptr, smeterOf},
 };
 
 // No type is defined outside 1 to 8 (DISPTYPE(1) is 0 after a missing display
 // type file); such a table shows the first type, so its title always names
 // what its cells hold.
 const DisplayType& displayType(float dispcode) {
-    for (int t = 1; t <= 8; ++t) {
+    for (int t = 1; t <= kDisplayTypeCount; ++t) {
         if (dispcode == static_cast<float>(t)) return kTypes[t - 1];
     }
     return kTypes[0];
@@ -109,13 +122,13 @@ std::string summaryTitle(float dispcode) {
     return displayType(dispcode).title;
 }
 
-void SUMSTART(App& app) {
+void SUMSTART(App& app, const RowContext& ctx) {
     CurrentVariables& cv = app.cv;
     cv.SUMTABLE.clear();
     cv.SUMVALUE.clear();
     cv.SUMTEXT.clear();
     cv.SUMANSWER.clear();
-    cv.SUMTITLE = summaryTitle(cv.DISPCODE);
+    cv.SUMTITLE = summaryTitle(ctx.DISPCODE);
     app.con.clear();
 
     Console& con = app.con;
@@ -135,14 +148,14 @@ void SUMSTART(App& app) {
     }
 }
 
-void SUMCELL(App& app, int it, int j, const PredictionRow& row) {
+void SUMCELL(App& app, const RowContext& ctx, int it, int j, const PredictionRow& row) {
     CurrentVariables& cv = app.cv;
     if (it < 1 || it > kTableHours || j < 1 || j > kMaxFreqs) return;
     const float h = cv.TIMES[it];
     const int r = hourRow(h);
     if (r == 0) return;
     Console& con = app.con;
-    const DisplayType& type = displayType(cv.DISPCODE);
+    const DisplayType& type = displayType(ctx.DISPCODE);
 
     cv.SUMTABLE[it][1] = 1;
     con.locate(r, 1);
@@ -155,7 +168,7 @@ void SUMCELL(App& app, int it, int j, const PredictionRow& row) {
     cv.SUMTABLE[it][j + 2] = 1;
     con.locate(r, freqColumn(j));
     if (type.text) {
-        cv.SUMTEXT[j] = row.*type.text;
+        cv.SUMTEXT[j] = type.text(row);
         con.put(cv.SUMTEXT[j]);
     } else {
         cv.SUMVALUE[j] = row.*type.number;
@@ -169,7 +182,7 @@ int sumLabelColumn(int it) {
     return 70;
 }
 
-std::string SUMLABEL(const App& app, int it) {
+std::string SUMLABEL(const App& app, const RowContext& ctx, int it) {
     const CurrentVariables& cv = app.cv;
     const auto part = [](const std::string& s, std::size_t from, std::size_t count) {
         return from < s.size() ? s.substr(from, count) : std::string();
@@ -209,7 +222,7 @@ std::string SUMLABEL(const App& app, int it) {
         case 16:
             return cv.RXNOISE;
         case 17:
-            return "Ant= " + cv.ANTTX + "/" + cv.ANTRX;
+            return "Ant= " + std::string(ctx.ANTTX) + "/" + std::string(ctx.ANTRX);
         case 18:
             return "BW=" + plainNum(cv.BW);
         case 19:
@@ -217,9 +230,9 @@ std::string SUMLABEL(const App& app, int it) {
         case 20:
             return "SNR=" + plainNum(cv.SNRREQ);
         case 21:
-            return "Mon= " + plainNum(cv.MONTH);
+            return "Mon= " + plainNum(ctx.MONTH);
         case 23:
-            return "Screen" + builtNum(cv.DISPINDEX) + "/" + fileNum(cv.NDISP);
+            return "Screen" + builtNum(ctx.DISPINDEX) + "/" + fileNum(cv.NDISP);
         case 24:
             return dateText(app.clock.today());
         default:
@@ -227,7 +240,7 @@ std::string SUMLABEL(const App& app, int it) {
     }
 }
 
-void SUMFILEROW(App& app, int it) {
+void SUMFILEROW(App& app, const RowContext& ctx, int it) {
     const CurrentVariables& cv = app.cv;
     FileText line;
     // Time indexes past the table (a single-time list longer than 24 hours)
@@ -239,26 +252,26 @@ void SUMFILEROW(App& app, int it) {
             line.tab(6);
             line.put(maskText(hour[2], "##.#"));
         }
-        const bool text_cells = displayType(cv.DISPCODE).text != nullptr;
+        const bool text_cells = displayType(ctx.DISPCODE).text != nullptr;
         for (int i = 1; i <= freqCount(cv); ++i) {
             if (hour[i + 2] != 1.0f) continue;
             line.tab(freqColumn(i));
             line.put(text_cells ? cv.SUMTEXT[i] : plainNum(cv.SUMVALUE[i]));
         }
         line.tab(sumLabelColumn(it));
-        line.put(SUMLABEL(app, it));
+        line.put(SUMLABEL(app, ctx, it));
     }
     line.endLine();
     if (it == kTableHours) line.line(std::string(80, '-'));
     attempt(app, [&] { appendTextFile(cv.SUMFILE, line.text()); });
 }
 
-bool SUMPANEL(App& app) {
+bool SUMPANEL(App& app, const RowContext& ctx) {
     CurrentVariables& cv = app.cv;
     Console& con = app.con;
     for (int it = 1; it <= 23; ++it) {
         con.locate(it + 1, sumLabelColumn(it));
-        putClipped(con, SUMLABEL(app, it));
+        putClipped(con, SUMLABEL(app, ctx, it));
         con.endLine();
     }
     con.locate(25, 71);

@@ -6,6 +6,7 @@
 
 #include "core/app.h"
 #include "engine/prediction_row.h"
+#include "engine/row_sink.h"
 
 namespace mvx {
 
@@ -13,27 +14,31 @@ namespace mvx {
 // type file) is shown as type 1, the signal-to-noise ratio.
 std::string summaryTitle(float dispcode);
 
+// Each of these takes the engine's RowContext of the call: the display type
+// of the table and its place in the list, the month, and the antenna codes
+// the rows show; everything else comes from the record.
+
 // Start of a table: clears the table state and the screen, draws the title
 // line and, when FILE24 = "Y" and TIMECHOICE = 28, appends the file header.
-void SUMSTART(App& app);
+void SUMSTART(App& app, const RowContext& ctx);
 
 // One propagating mode becomes the cell of time index IT (1..24) and
 // frequency index j (1..9).
-void SUMCELL(App& app, int it, int j, const PredictionRow& row);
+void SUMCELL(App& app, const RowContext& ctx, int it, int j, const PredictionRow& row);
 
 // Appends the line of time index IT to SUMFILE (the caller makes the FILE24 /
 // TIMECHOICE test); the 24th line carries the date and is followed by the
 // line of 80 dashes. A failing file shows the error report.
-void SUMFILEROW(App& app, int it);
+void SUMFILEROW(App& app, const RowContext& ctx, int it);
 
 // The right-hand text of file line IT (texts 1 to 23 also form the side
 // panel); empty beyond 24.
-std::string SUMLABEL(const App& app, int it);
+std::string SUMLABEL(const App& app, const RowContext& ctx, int it);
 // Column of that text: 69 for text 12, 72 for text 16, 70 otherwise.
 int sumLabelColumn(int it);
 
 // The side panel and the "<C/Q> " prompt; SUMANSWER = the answer in upper
 // case. Returns false on "Q".
-bool SUMPANEL(App& app);
+bool SUMPANEL(App& app, const RowContext& ctx);
 
 }  // namespace mvx

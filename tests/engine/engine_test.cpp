@@ -6,155 +6,75 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <deque>
 #include <string>
 #include <vector>
 
+#include "engine/row_figures.h"
 #include "geometry/numeric.h"
 #include "geometry/path.h"
-#include "geometry/presets.h"
+#include "model/antenna.h"
 #include "model/hops.h"
 #include "model/ionosphere.h"
-#include "tests/support/report_rig.h"
-#include "engine/row_figures.h"
-#include "reports/steps.h"
 #include "tests/support/prediction_path.h"
+#include "tests/support/recording_sink.h"
 
 namespace mvx {
 namespace {
 
-// Every call the engine makes, in order.
-struct Call {
-    std::string what;  // "clear", "header", "pheader", "row", "prow", "page", "end", "start",
-                       // "cell", "panel", "file"
-    int it = 0;
-    int j = 0;
-    float dispcode = 0, dispindex = 0, month = 0, timehhmm = 0;
-    PredictionRow row;
-};
-
-class RecordingSink : public RowSink {
-  public:
-    explicit RecordingSink(const CurrentVariables& cv) : cv_(cv) {}
-
-    std::vector<Call> calls;
-    std::deque<TimeEnd> timeEnds;   // answers at the end of a time (then Continue)
-    std::deque<bool> pageAnswers;   // answers at the page check (then true)
-    std::deque<bool> panelAnswers;  // answers at the summary panel (then true)
-
-    void clearScreen() override { add("clear"); }
-    void SHOWHEADER() override { add("header"); }
-    void PRINTHEADER() override { add("pheader"); }
-    void SHOWROW(const PredictionRow& row) override { add("row", 0, row.freqIndex, row); }
-    void PRINTROW(const PredictionRow& row) override { add("prow", 0, row.freqIndex, row); }
-    bool PAGECHECK() override {
-        add("page");
-        return next(pageAnswers, true);
-    }
-    TimeEnd ENDOFTIME() override {
-        add("end");
-        return next(timeEnds, TimeEnd::Continue);
-    }
-    void SUMSTART() override { add("start"); }
-    void SUMCELL(int it, int j, const PredictionRow& row) override { add("cell", it, j, row); }
-    bool SUMPANEL() override {
-        add("panel");
-        return next(panelAnswers, true);
-    }
-    void SUMFILEROW(int it) override { add("file", it); }
-
-    std::vector<Call> only(const std::string& what) const {
-        std::vector<Call> out;
-        for (const Call& c : calls)
-            if (c.what == what) out.push_back(c);
-        return out;
-    }
-
-  private:
-    void add(const char* what, int it = 0, int j = 0, const PredictionRow& row = {}) {
-        calls.push_back({what, it, j, cv_.DISPCODE, cv_.DISPINDEX, cv_.MONTH, cv_.TIMEHHMM, row});
-    }
-    template <typename T>
-    static T next(std::deque<T>& q, T otherwise) {
-        if (q.empty()) return otherwise;
-        T v = q.front();
-        q.pop_front();
-        return v;
-    }
-    const CurrentVariables& cv_;
-};
-
+using testing::Call;
 using testing::kBands;
+using testing::pathInput;
+using testing::RecordingSink;
+using testing::sameRow;
 using testing::setBands;
-using testing::setPath;
 
-void setSummary(CurrentVariables& cv) {
-    for (int h = 0; h < 24; ++h) cv.TIMES[h + 1] = static_cast<float>(h);
-    cv.NTIMES = 24;
-    cv.TIMECHOICE = 28;
-    cv.SETUPFLAG = "Y";
-    cv.DISPTYPE[1] = 1;
+// The summary form as the prediction step runs it: one mode per frequency.
+void setSummary(PredictionInput& in) {
+    for (int h = 0; h < 24; ++h) in.TIMES[h + 1] = static_cast<float>(h);
+    in.NTIMES = 24;
+    in.summary = true;
+    in.DISPTYPE[1] = 1;
+    in.MCHOICE = 1;
+    in.LASTMODES = 1;
+    in.HOPFLAG = 0;
 }
 
-void setSingleTime(CurrentVariables& cv, float hhmm, float modes) {
-    cv.TIMES[1] = hhmm;
-    cv.NTIMES = 1;
-    cv.SETUPFLAG = "N";
-    cv.MCHOICE = modes;
-    cv.LASTMODES = modes;
-    cv.HOPFLAG = 0;
+void setSingleTime(PredictionInput& in, float hhmm, float modes) {
+    in.TIMES[1] = hhmm;
+    in.NTIMES = 1;
+    in.summary = false;
+    in.MCHOICE = modes;
+    in.LASTMODES = modes;
+    in.HOPFLAG = 0;
 }
 
-void setList(CurrentVariables& cv, std::initializer_list<std::pair<float, float>> modes) {
+void setList(PredictionInput& in, std::initializer_list<std::pair<float, float>> modes) {
     int k = 0;
     for (const auto& [fh, eh] : modes) {
         ++k;
-        cv.FHOPS[k] = fh;
-        cv.EHOPS[k] = eh;
+        in.FHOPS[k] = fh;
+        in.EHOPS[k] = eh;
     }
-    cv.MCHOICE = 11;
-    cv.MODELISTLEN = static_cast<float>(k);
-    cv.LASTMODES = static_cast<float>(k);
+    in.MCHOICE = kListedHopsChoice;
+    in.LASTMODES = static_cast<float>(k);
 }
 
-void setOneFrequency(CurrentVariables& cv, float f) {
-    cv.FREQ[1] = f;
-    cv.NFREQ = 1;
+void setOneFrequency(PredictionInput& in, float f) {
+    in.FREQ[1] = f;
+    in.NFREQ = 1;
 }
 
 // East Coast (USA) to Western Europe, 5879 km; Western Europe to Eastern
 // Europe, 2134 km, whose lowest mode is one F hop.
 constexpr int kEastCoast = 4, kWesternEurope = 14, kEasternEurope = 5;
 
-bool sameRow(const PredictionRow& a, const PredictionRow& b) {
-    return a.FREQ == b.FREQ && a.ROWNUMBER == b.ROWNUMBER && a.HOPTEXT == b.HOPTEXT &&
-           a.NOISEBW == b.NOISEBW && a.DBUV == b.DBUV && a.SIGDBW == b.SIGDBW && a.SNR == b.SNR &&
-           a.SIGREL == b.SIGREL && a.PATHREL == b.PATHREL && a.TOTREL == b.TOTREL &&
-           a.ELE == b.ELE && a.SMETER == b.SMETER && a.MUFO == b.MUFO && a.MSDEL == b.MSDEL &&
-           a.GAINSUM == b.GAINSUM && a.snrDb == b.snrDb && a.sigDbw == b.sigDbw;
-}
-
-TEST(Engine, TheFirstSummaryEntryComputesNothingTheSecondBuildsTheTable) {
-    CurrentVariables cv;
-    setPath(cv, kEastCoast, kWesternEurope);
-    setBands(cv);
-    setSummary(cv);
-    cv.SUMMARYSEEN = 0;
-    cv.MCHOICE = 11;
-    cv.DISPANS = "x";
-    RecordingSink sink(cv);
-    RUNPREDICTION(cv, sink);
-    EXPECT_TRUE(sink.calls.empty());
-    EXPECT_EQ(cv.SUMMARYSEEN, 1);
-    // The one-mode search and the output destination are set all the same.
-    EXPECT_EQ(cv.MCHOICE, 1);
-    EXPECT_EQ(cv.LASTMODES, 1);
-    EXPECT_EQ(cv.MODELISTLEN, 1);
-    EXPECT_EQ(cv.HOPFLAG, 0);
-    EXPECT_EQ(cv.DISPANS, "C");
-    EXPECT_EQ(cv.PRNFLAG, "N");
-
-    RUNPREDICTION(cv, sink);
+TEST(Engine, ASummaryTableHoldsOneModePerFrequencyAndHour) {
+    PredictionInput in = pathInput(kEastCoast, kWesternEurope);
+    PredictionState st;
+    setBands(in);
+    setSummary(in);
+    RecordingSink sink;
+    runPrediction(in, st, sink);
     EXPECT_EQ(sink.only("start").size(), 1u);
     EXPECT_EQ(sink.only("panel").size(), 1u);
     // One mode per frequency at most: no hour holds two cells of one frequency.
@@ -170,18 +90,17 @@ TEST(Engine, TheFirstSummaryEntryComputesNothingTheSecondBuildsTheTable) {
 }
 
 TEST(Engine, ThreeDisplayTypesGiveThreeTablesInTheirOrderForEveryMonth) {
-    CurrentVariables cv;
-    setPath(cv, kEastCoast, kWesternEurope);
-    setBands(cv);
-    setSummary(cv);
+    PredictionInput in = pathInput(kEastCoast, kWesternEurope);
+    PredictionState st;
+    setBands(in);
+    setSummary(in);
     const float types[8] = {2, 6, 1, 0, 5, 5, 5, 5};
-    for (int i = 1; i <= 8; ++i) cv.DISPTYPE[i] = types[i - 1];
-    cv.NDISP = 3;
-    cv.MONTHS[1] = 3;
-    cv.MONTHS[2] = 9;
-    cv.NMONTHS = 2;
-    RecordingSink sink(cv);
-    RUNPREDICTION(cv, sink);
+    for (int i = 1; i <= 8; ++i) in.DISPTYPE[i] = types[i - 1];
+    in.MONTHS[1] = 3;
+    in.MONTHS[2] = 9;
+    in.NMONTHS = 2;
+    RecordingSink sink;
+    runPrediction(in, st, sink);
 
     const auto starts = sink.only("start");
     ASSERT_EQ(starts.size(), 6u);
@@ -193,7 +112,7 @@ TEST(Engine, ThreeDisplayTypesGiveThreeTablesInTheirOrderForEveryMonth) {
         EXPECT_EQ(starts[i].month, want_month[i]) << i;
     }
     EXPECT_EQ(sink.only("panel").size(), 6u);
-    EXPECT_EQ(cv.LASTMON, 9);
+    EXPECT_EQ(st.LASTMON, 9);
 
     // Every table is computed afresh, and the same month gives the same cells.
     std::vector<std::vector<Call>> tables(1);
@@ -210,13 +129,13 @@ TEST(Engine, ThreeDisplayTypesGiveThreeTablesInTheirOrderForEveryMonth) {
 }
 
 TEST(Engine, TheFirstDisplayTypeIsUsedEvenWhenItIsZero) {
-    CurrentVariables cv;
-    setPath(cv, kEastCoast, kWesternEurope);
-    setOneFrequency(cv, 14);
-    setSummary(cv);
-    cv.DISPTYPE.clear();  // no display types chosen
-    RecordingSink sink(cv);
-    RUNPREDICTION(cv, sink);
+    PredictionInput in = pathInput(kEastCoast, kWesternEurope);
+    PredictionState st;
+    setOneFrequency(in, 14);
+    setSummary(in);
+    in.DISPTYPE.clear();  // no display types chosen
+    RecordingSink sink;
+    runPrediction(in, st, sink);
     const auto starts = sink.only("start");
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].dispcode, 0);
@@ -224,37 +143,37 @@ TEST(Engine, TheFirstDisplayTypeIsUsedEvenWhenItIsZero) {
 }
 
 TEST(Engine, QAtTheSummaryPanelEndsTheRunAndLeavesTheMonthProcessed) {
-    CurrentVariables cv;
-    setPath(cv, kEastCoast, kWesternEurope);
-    setOneFrequency(cv, 14);
-    setSummary(cv);
-    cv.DISPTYPE[2] = 2;
-    cv.MONTHS[1] = 4;
-    cv.MONTHS[2] = 5;
-    cv.NMONTHS = 2;
-    RecordingSink sink(cv);
+    PredictionInput in = pathInput(kEastCoast, kWesternEurope);
+    PredictionState st;
+    setOneFrequency(in, 14);
+    setSummary(in);
+    in.DISPTYPE[2] = 2;
+    in.MONTHS[1] = 4;
+    in.MONTHS[2] = 5;
+    in.NMONTHS = 2;
+    RecordingSink sink;
     sink.panelAnswers = {false};
-    RUNPREDICTION(cv, sink);
+    runPrediction(in, st, sink);
     EXPECT_EQ(sink.only("start").size(), 1u);
     EXPECT_EQ(sink.calls.back().what, "panel");
-    EXPECT_EQ(cv.LASTMON, 4);
+    EXPECT_EQ(st.LASTMON, 4);
 }
 
 TEST(Engine, SharedLayerFiguresGiveTheRowsOfIndependentSearches) {
     for (float modes : {1.0f, 10.0f}) {
-        CurrentVariables cv;
-        setPath(cv, kEastCoast, kWesternEurope);
-        setBands(cv);
-        setSingleTime(cv, 0, modes);
-        cv.NTIMES = 4;
-        for (int it = 1; it <= 4; ++it) cv.TIMES[it] = static_cast<float>(it * 6 - 6);
-        RecordingSink run(cv);
-        RUNPREDICTION(cv, run);
+        PredictionInput in = pathInput(kEastCoast, kWesternEurope);
+        PredictionState st;
+        setBands(in);
+        setSingleTime(in, 0, modes);
+        in.NTIMES = 4;
+        for (int it = 1; it <= 4; ++it) in.TIMES[it] = static_cast<float>(it * 6 - 6);
+        RecordingSink run;
+        runPrediction(in, st, run);
 
-        RecordingSink alone(cv);
+        RecordingSink alone;
         for (int it = 1; it <= 4; ++it) {
-            cv.UTH = cv.TIMES[it];
-            for (int j = 1; j <= 9; ++j) ASSERT_TRUE(MODESEARCH(cv, alone, j, it));
+            st.UTH = in.TIMES[it];
+            for (int j = 1; j <= 9; ++j) ASSERT_TRUE(MODESEARCH(in, st, alone, j, it));
         }
         const auto a = run.only("row");
         const auto b = alone.only("row");
@@ -267,23 +186,23 @@ TEST(Engine, SharedLayerFiguresGiveTheRowsOfIndependentSearches) {
 TEST(Engine, AFrequencyThatNeverPropagatesGetsNoRow) {
     // Noon, Western to Eastern Europe: 1.8 MHz is held by the E layer on
     // every geometry, 14 MHz goes by two F hops.
-    CurrentVariables cv;
-    setPath(cv, kWesternEurope, kEasternEurope);
-    cv.FREQ[1] = 1.8f;
-    cv.FREQ[2] = 14;
-    cv.NFREQ = 2;
-    setSingleTime(cv, 12, 3);
-    RecordingSink sink(cv);
-    RUNPREDICTION(cv, sink);
+    PredictionInput in = pathInput(kWesternEurope, kEasternEurope);
+    PredictionState st;
+    in.FREQ[1] = 1.8f;
+    in.FREQ[2] = 14;
+    in.NFREQ = 2;
+    setSingleTime(in, 12, 3);
+    RecordingSink sink;
+    runPrediction(in, st, sink);
     const auto rows = sink.only("row");
     ASSERT_FALSE(rows.empty());
     for (const Call& c : rows) EXPECT_EQ(c.j, 2);
     EXPECT_EQ(rows[0].row.ROWNUMBER, 1);
     EXPECT_EQ(rows[0].row.HOPTEXT, "2F");
 
-    setSummary(cv);
-    RecordingSink table(cv);
-    RUNPREDICTION(cv, table);
+    setSummary(in);
+    RecordingSink table;
+    runPrediction(in, st, table);
     for (const Call& c : table.only("cell")) {
         if (c.it == 13) {
             EXPECT_EQ(c.j, 2);
@@ -292,14 +211,14 @@ TEST(Engine, AFrequencyThatNeverPropagatesGetsNoRow) {
 }
 
 TEST(Engine, OneModeFromTheLowestFHopCountTriesAtMostThreeLevels) {
-    CurrentVariables cv;
-    setPath(cv, kWesternEurope, kEasternEurope);
-    ASSERT_EQ(cv.MINFHOP, 1);
-    setOneFrequency(cv, 1.8f);
-    setSingleTime(cv, 12, 1);
-    RecordingSink sink(cv);
+    PredictionInput in = pathInput(kWesternEurope, kEasternEurope);
+    PredictionState st;
+    ASSERT_EQ(in.MINFHOP, 1);
+    setOneFrequency(in, 1.8f);
+    setSingleTime(in, 12, 1);
+    RecordingSink sink;
     SearchTrace trace;
-    RUNPREDICTION(cv, sink, &trace);
+    runPrediction(in, st, sink, &trace);
     EXPECT_TRUE(sink.only("row").empty());
     // Each level from all F hops down to one half hop per hop; the one-E-hop
     // geometry of level 1 starts below the minimum angle.
@@ -314,14 +233,14 @@ TEST(Engine, OneModeFromTheLowestFHopCountTriesAtMostThreeLevels) {
 }
 
 TEST(Engine, AnAttemptBelowTheMinimumAngleEndsItsLevel) {
-    CurrentVariables cv;
-    setPath(cv, kWesternEurope, kEasternEurope);
-    cv.MINELE2 = 25;  // one hop (11.7 degrees) and 1F+1E on two hops (20.8) are too low
-    setOneFrequency(cv, 1.8f);
-    setSingleTime(cv, 12, 1);
-    RecordingSink sink(cv);
+    PredictionInput in = pathInput(kWesternEurope, kEasternEurope);
+    PredictionState st;
+    in.MINELE2 = 25;  // one hop (11.7 degrees) and 1F+1E on two hops (20.8) are too low
+    setOneFrequency(in, 1.8f);
+    setSingleTime(in, 12, 1);
+    RecordingSink sink;
     SearchTrace trace;
-    RUNPREDICTION(cv, sink, &trace);
+    runPrediction(in, st, sink, &trace);
     const float want[][2] = {{1, 2}, {2, 4}, {2, 3}, {3, 6}, {3, 5}, {3, 4}, {3, 3}};
     ASSERT_EQ(trace.size(), std::size(want));
     for (std::size_t i = 0; i < trace.size(); ++i) {
@@ -336,37 +255,37 @@ TEST(Engine, AnAttemptBelowTheMinimumAngleEndsItsLevel) {
 
 TEST(Engine, AFailedFScoreBeforeAnyELayerConditionEndsTheFrequency) {
     // Midnight, 28 MHz: the first F hop's MUF is far too low.
-    CurrentVariables cv;
-    setPath(cv, kWesternEurope, kEasternEurope);
-    setOneFrequency(cv, 28);
-    setSingleTime(cv, 0, 10);
-    RecordingSink sink(cv);
+    PredictionInput in = pathInput(kWesternEurope, kEasternEurope);
+    PredictionState st;
+    setOneFrequency(in, 28);
+    setSingleTime(in, 0, 10);
+    RecordingSink sink;
     SearchTrace trace;
-    RUNPREDICTION(cv, sink, &trace);
+    runPrediction(in, st, sink, &trace);
     ASSERT_EQ(trace.size(), 1u);
     EXPECT_EQ(trace[0].outcome, WalkOutcome::FrequencyDone);
     EXPECT_TRUE(sink.only("row").empty());
 
     // The rest of a hop-combination list is not tried either.
-    setList(cv, {{1, 0}, {2, 0}, {3, 0}});
+    setList(in, {{1, 0}, {2, 0}, {3, 0}});
     trace.clear();
-    RUNPREDICTION(cv, sink, &trace);
+    runPrediction(in, st, sink, &trace);
     ASSERT_EQ(trace.size(), 1u);
     EXPECT_EQ(trace[0].outcome, WalkOutcome::FrequencyDone);
     EXPECT_TRUE(sink.only("row").empty());
 }
 
 TEST(Engine, ListedModesAreEachTriedOnceWithTheirOwnGeometry) {
-    CurrentVariables cv;
-    setPath(cv, kWesternEurope, kEasternEurope);
-    setOneFrequency(cv, 7);
-    setSingleTime(cv, 12, 1);
+    PredictionInput in = pathInput(kWesternEurope, kEasternEurope);
+    PredictionState st;
+    setOneFrequency(in, 7);
+    setSingleTime(in, 12, 1);
     // 2E: E reflections only, whatever the layer; 1F+1E: refused on a path
     // this short; 1E: below the minimum angle; 4E.
-    setList(cv, {{0, 2}, {1, 1}, {0, 1}, {0, 4}});
-    RecordingSink sink(cv);
+    setList(in, {{0, 2}, {1, 1}, {0, 1}, {0, 4}});
+    RecordingSink sink;
     SearchTrace trace;
-    RUNPREDICTION(cv, sink, &trace);
+    runPrediction(in, st, sink, &trace);
     ASSERT_EQ(trace.size(), 4u);
     const float want_half[] = {2, 3, 1, 4};
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(trace[i].HALFHOPS, want_half[i]) << i;
@@ -377,18 +296,18 @@ TEST(Engine, ListedModesAreEachTriedOnceWithTheirOwnGeometry) {
     EXPECT_EQ(rows[0].row.HOPTEXT, "2E");
     EXPECT_EQ(rows[1].row.HOPTEXT, "4E");
     EXPECT_EQ(rows[1].row.ROWNUMBER, 2);
-    EXPECT_EQ(cv.HOPFLAG, 1);  // set anew for each listed mode; the last had no F hop
+    EXPECT_EQ(st.HOPFLAG, 1);  // set anew for each listed mode; the last had no F hop
 }
 
 TEST(Engine, AListedModeWithoutGeometryIsSkippedAsNotPropagating) {
-    CurrentVariables cv;
-    setPath(cv, kWesternEurope, kEasternEurope);
-    setOneFrequency(cv, 14);
-    setSingleTime(cv, 0, 1);
-    setList(cv, {{0, 0}, {-1, 2}, {2, -1}, {1e9f, 0}, {1, 0}});
-    RecordingSink sink(cv);
+    PredictionInput in = pathInput(kWesternEurope, kEasternEurope);
+    PredictionState st;
+    setOneFrequency(in, 14);
+    setSingleTime(in, 0, 1);
+    setList(in, {{0, 0}, {-1, 2}, {2, -1}, {1e9f, 0}, {1, 0}});
+    RecordingSink sink;
     SearchTrace trace;
-    RUNPREDICTION(cv, sink, &trace);
+    runPrediction(in, st, sink, &trace);
     ASSERT_EQ(trace.size(), 1u);
     EXPECT_EQ(trace[0].HALFHOPS, 2);
     const auto rows = sink.only("row");
@@ -400,61 +319,58 @@ TEST(Engine, AListedModeWithoutGeometryIsSkippedAsNotPropagating) {
     }
 
     // A list of nothing but such entries gives a time with no rows.
-    setList(cv, {{0, 0}});
+    setList(in, {{0, 0}});
     trace.clear();
-    RecordingSink empty(cv);
-    RUNPREDICTION(cv, empty, &trace);
+    RecordingSink empty;
+    runPrediction(in, st, empty, &trace);
     EXPECT_TRUE(trace.empty());
-    EXPECT_EQ(cv.HOPFLAG, 1);  // set for the skipped entry too: it has no F hop
+    EXPECT_EQ(st.HOPFLAG, 1);  // set for the skipped entry too: it has no F hop
     EXPECT_TRUE(empty.only("row").empty());
     EXPECT_EQ(empty.only("end").size(), 1u);
 
     // A list length that truncated to 0 tries no entry, not even an old first one.
-    setList(cv, {{1, 0}});
-    cv.MODELISTLEN = 0;
-    cv.LASTMODES = 0;
+    setList(in, {{1, 0}});
+    in.LASTMODES = 0;
     trace.clear();
-    RecordingSink none(cv);
-    RUNPREDICTION(cv, none, &trace);
+    RecordingSink none;
+    runPrediction(in, st, none, &trace);
     EXPECT_TRUE(trace.empty());
     EXPECT_TRUE(none.only("row").empty());
 }
 
 TEST(Engine, ASingleEHopShowsTheEMufAsItsMufo) {
-    CurrentVariables cv;
-    setPath(cv, kWesternEurope, kEasternEurope);
-    cv.MINELE2 = 0.5f;  // the one-hop E ray leaves at 1.3 degrees
-    setOneFrequency(cv, 3.5f);
-    setSingleTime(cv, 12, 1);
-    cv.MCHOICE = 12;
-    cv.HOPFLAG = 1;
-    RecordingSink sink(cv);
+    PredictionInput in = pathInput(kWesternEurope, kEasternEurope);
+    PredictionState st;
+    in.MINELE2 = 0.5f;  // the one-hop E ray leaves at 1.3 degrees
+    setOneFrequency(in, 3.5f);
+    setSingleTime(in, 12, 1);
+    in.MCHOICE = kSingleEHopChoice;
+    in.HOPFLAG = 1;
+    RecordingSink sink;
     SearchTrace trace;
-    RUNPREDICTION(cv, sink, &trace);
+    runPrediction(in, st, sink, &trace);
     ASSERT_EQ(trace.size(), 1u);
     EXPECT_EQ(trace[0].HALFHOPS, 1);
     EXPECT_NEAR(trace[0].ELEV, 1.28f, 0.01f);
     const auto rows = sink.only("row");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].row.HOPTEXT, "E");
-    EXPECT_EQ(rows[0].row.MUFO, cv.EMUF);
-    EXPECT_GT(cv.EMUF, 3.5f);
+    EXPECT_EQ(rows[0].row.MUFO, st.EMUF);
+    EXPECT_GT(st.EMUF, 3.5f);
 }
 
 TEST(Engine, SingleTimeCallsInOrderWithRedoAndPrinter) {
-    CurrentVariables cv;
-    setPath(cv, kEastCoast, kWesternEurope);
-    cv.FREQ[1] = 14;
-    cv.FREQ[2] = 21;
-    cv.NFREQ = 2;
-    setSingleTime(cv, 12, 2);
-    cv.DISPANS = "P";
-    cv.FILE24 = "Y";
-    cv.TIMECHOICE = 28;  // a file row after every time, in this form too
-    RecordingSink sink(cv);
+    PredictionInput in = pathInput(kEastCoast, kWesternEurope);
+    PredictionState st;
+    in.FREQ[1] = 14;
+    in.FREQ[2] = 21;
+    in.NFREQ = 2;
+    setSingleTime(in, 12, 2);
+    in.printRows = true;
+    in.fileRows = true;  // a file row after every time, in this form too
+    RecordingSink sink;
     sink.timeEnds = {TimeEnd::Redo, TimeEnd::Continue};
-    RUNPREDICTION(cv, sink);
-    EXPECT_EQ(cv.PRNFLAG, "P");
+    runPrediction(in, st, sink);
 
     std::string order;
     for (const Call& c : sink.calls) order += c.what + " ";
@@ -473,99 +389,152 @@ TEST(Engine, SingleTimeCallsInOrderWithRedoAndPrinter) {
 }
 
 TEST(Engine, QAtAPagePromptOrTheEndOfATimeStopsTheRun) {
-    CurrentVariables cv;
-    setPath(cv, kEastCoast, kWesternEurope);
-    setBands(cv);
-    setSingleTime(cv, 12, 10);
-    cv.NTIMES = 2;
-    cv.TIMES[2] = 13;
-    cv.MONTHS[2] = 7;
-    cv.NMONTHS = 2;
-    cv.FILE24 = "Y";
-    cv.TIMECHOICE = 28;
-    RecordingSink sink(cv);
+    PredictionInput in = pathInput(kEastCoast, kWesternEurope);
+    PredictionState st;
+    setBands(in);
+    setSingleTime(in, 12, 10);
+    in.NTIMES = 2;
+    in.TIMES[2] = 13;
+    in.MONTHS[2] = 7;
+    in.NMONTHS = 2;
+    in.fileRows = true;
+    RecordingSink sink;
     sink.pageAnswers = {true, false};
-    RUNPREDICTION(cv, sink);
+    runPrediction(in, st, sink);
     EXPECT_EQ(sink.only("row").size(), 2u);
     EXPECT_EQ(sink.calls.back().what, "page");
     EXPECT_TRUE(sink.only("file").empty());
-    EXPECT_EQ(cv.LASTMON, 6);
+    EXPECT_EQ(st.LASTMON, 6);
 
-    RecordingSink ends(cv);
+    RecordingSink ends;
     ends.timeEnds = {TimeEnd::Quit};
-    RUNPREDICTION(cv, ends);
+    runPrediction(in, st, ends);
     EXPECT_EQ(ends.only("end").size(), 1u);
     EXPECT_EQ(ends.calls.back().what, "end");
     EXPECT_TRUE(ends.only("file").empty());
-    EXPECT_EQ(cv.DISPANS, "C");
-    EXPECT_EQ(cv.PRNFLAG, "N");
     EXPECT_TRUE(ends.only("pheader").empty());
 }
 
-TEST(Engine, SummaryFileRowsOnlyForTheTwentyFourHourChoice) {
-    for (const auto& [file24, choice, want] :
-         {std::tuple{"Y", 28.0f, 24u}, {"N", 28.0f, 0u}, {"Y", 27.0f, 0u}}) {
-        CurrentVariables cv;
-        setPath(cv, kEastCoast, kWesternEurope);
-        setOneFrequency(cv, 14);
-        setSummary(cv);
-        cv.FILE24 = file24;
-        cv.TIMECHOICE = choice;
-        RecordingSink sink(cv);
-        RUNPREDICTION(cv, sink);
+TEST(Engine, SummaryFileRowsOnlyWhenAsked) {
+    for (const auto& [file_rows, want] : {std::pair{true, 24u}, {false, 0u}}) {
+        PredictionInput in = pathInput(kEastCoast, kWesternEurope);
+        PredictionState st;
+        setOneFrequency(in, 14);
+        setSummary(in);
+        in.fileRows = file_rows;
+        RecordingSink sink;
+        runPrediction(in, st, sink);
         const auto files = sink.only("file");
-        ASSERT_EQ(files.size(), want) << file24 << choice;
+        ASSERT_EQ(files.size(), want) << file_rows;
         for (unsigned i = 0; i < want; ++i) EXPECT_EQ(files[i].it, static_cast<int>(i + 1));
     }
+}
+
+TEST(Engine, AnUnknownAntennaCodeReadsIsotropicFromTheFirstRowOn) {
+    // Midnight, 28 MHz then 14 MHz: the first frequency gives no row, so the
+    // header and the first rows' context differ.
+    PredictionInput in = pathInput(kWesternEurope, kEasternEurope);
+    PredictionState st;
+    in.FREQ[1] = 28;
+    in.FREQ[2] = 14;
+    in.NFREQ = 2;
+    setSingleTime(in, 0, 1);
+    in.ANTTX = "X";
+    in.ANTRX = "Y";
+    RecordingSink sink;
+    runPrediction(in, st, sink);
+    const auto headers = sink.only("header");
+    const auto rows = sink.only("row");
+    ASSERT_EQ(headers.size(), 1u);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(headers[0].ant, "XY");
+    for (const Call& c : rows) EXPECT_EQ(c.ant, "IY");
+    EXPECT_EQ(sink.only("end")[0].ant, "IY");
+    EXPECT_EQ(st.ANTTX, "I");
+    EXPECT_EQ(st.ANTRX, "Y");
+    EXPECT_EQ(rows[0].row.GAINSUM,
+              static_cast<float>(double(ANTGAIN("I", 0, rows[0].row.elevDeg, 14)) +
+                                 ANTGAIN("Y", 0, rows[0].row.elevDeg, 14)));
+
+    // A run without rows leaves the codes as they came.
+    setOneFrequency(in, 28);
+    PredictionState quiet;
+    RecordingSink none;
+    runPrediction(in, quiet, none);
+    EXPECT_TRUE(none.only("row").empty());
+    EXPECT_EQ(quiet.ANTTX, "X");
+    EXPECT_EQ(none.only("end")[0].ant, "XY");
+}
+
+TEST(Engine, ASingleTimeRunKeepsTheDisplayTypeItWasGiven) {
+    // Its file rows go on with the type of the last table.
+    PredictionInput in = pathInput(kEastCoast, kWesternEurope);
+    PredictionState st;
+    setOneFrequency(in, 14);
+    setSingleTime(in, 12, 1);
+    in.fileRows = true;
+    st.DISPCODE = 8;
+    st.DISPINDEX = 3;
+    RecordingSink sink;
+    runPrediction(in, st, sink);
+    const auto files = sink.only("file");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].dispcode, 8);
+    EXPECT_EQ(files[0].dispindex, 3);
+    EXPECT_EQ(st.DISPCODE, 8);
 }
 
 // The mode search of choices 1 to 10 written out step by step, with every walk
 // on its own (PATHWALK shares nothing between walks): what the engine, which
 // shares the layer figures of a time between its frequencies, must give bit
 // for bit.
-void referenceSearch(CurrentVariables& cv, int j, std::vector<PredictionRow>& rows) {
-    const float f = cv.FREQ[j];
-    cv.MODESFOUND = 0;
-    cv.ROWNUMBER = 0;
-    cv.ELIMITED = 0;
-    cv.MAXHOPS = cv.MINFHOP;
+void referenceSearch(const PredictionInput& in, PredictionState& st, int j,
+                     std::vector<PredictionRow>& rows) {
+    const float f = in.FREQ[j];
+    st.MODESFOUND = 0;
+    st.ROWNUMBER = 0;
+    st.ELIMITED = 0;
+    st.MAXHOPS = in.MINFHOP;
     do {
-        cv.HALFHOPS = 2 * cv.MAXHOPS;
+        st.HALFHOPS = 2 * st.MAXHOPS;
         for (;;) {
-            const HopGeometry g = HOPGEOMETRY(cv.HALFHOPS, cv.PATHANG, cv.DISTKM, cv.HF2, cv.HE,
+            const HopGeometry g = HOPGEOMETRY(st.HALFHOPS, in.PATHANG, in.DISTKM, in.HF2, in.HE,
                                               HalfHopGuard::RaiseToEps);
-            cv.HALFHOPS = g.HALFHOPS;
-            cv.HOPANG = g.HOPANG;
-            cv.HOPKM = g.HOPKM;
-            cv.ELEV = g.ELEV;
-            if (cv.ELEV < cv.MINELE2) break;
-            const WalkOutcome w = PATHWALK(cv, f);
+            st.HALFHOPS = g.HALFHOPS;
+            st.HOPANG = g.HOPANG;
+            st.HOPKM = g.HOPKM;
+            st.ELEV = g.ELEV;
+            if (st.ELEV < in.MINELE2) break;
+            const WalkOutcome w = PATHWALK(in, st, f);
             if (w == WalkOutcome::FrequencyDone) return;
             if (w == WalkOutcome::Complete) {
-                cv.ROWNUMBER += 1;
-                cv.MODESFOUND += 1;
-                rows.push_back(ROWFIGURES(cv, j));
-                cv.ELIMITED = 0;
+                st.ROWNUMBER += 1;
+                st.MODESFOUND += 1;
+                rows.push_back(ROWFIGURES(in, st, j));
+                st.ELIMITED = 0;
                 break;
             }
-            cv.HALFHOPS -= 1;
-            if (cv.HALFHOPS < cv.MAXHOPS) break;
+            st.HALFHOPS -= 1;
+            if (st.HALFHOPS < st.MAXHOPS) break;
         }
-        cv.MAXHOPS += 1;
-    } while (cv.MAXHOPS < cv.MINFHOP + 2 + cv.LASTMODES && cv.MODESFOUND < cv.LASTMODES);
+        st.MAXHOPS += 1;
+    } while (st.MAXHOPS < in.MINFHOP + 2 + in.LASTMODES && st.MODESFOUND < in.LASTMODES);
 }
 
-// Every month, time and frequency of the record through referenceSearch.
-std::vector<PredictionRow> referenceRun(CurrentVariables& cv) {
+// Every month, time and frequency of the input through referenceSearch, in a
+// state of its own.
+std::vector<PredictionRow> referenceRun(const PredictionInput& in) {
+    PredictionState st;
+    st.HOPFLAG = in.HOPFLAG;
     std::vector<PredictionRow> rows;
-    for (int im = 1; im <= cv.NMONTHS; ++im) {
-        cv.MONTH = cv.MONTHS[im];
-        cv.DECL = SOLDECL(cv.MONTH);
-        for (int it = 1; it <= cv.NTIMES; ++it) {
-            cv.UTH = DMTODEC(cv.TIMES[it]);
-            cv.MUFO = 0;
-            cv.FOF2 = 0;
-            for (int j = 1; j <= cv.NFREQ; ++j) referenceSearch(cv, j, rows);
+    for (int im = 1; im <= in.NMONTHS; ++im) {
+        st.MONTH = in.MONTHS[im];
+        st.DECL = SOLDECL(st.MONTH);
+        for (int it = 1; it <= in.NTIMES; ++it) {
+            st.UTH = DMTODEC(in.TIMES[it]);
+            st.MUFO = 0;
+            st.FOF2 = 0;
+            for (int j = 1; j <= in.NFREQ; ++j) referenceSearch(in, st, j, rows);
         }
     }
     return rows;
@@ -581,42 +550,42 @@ void expectSameRows(const std::vector<Call>& got, const std::vector<PredictionRo
 TEST(Engine, SharedLayerFiguresGiveTheRowsOfWalksComputedAlone) {
     // Single-time form over two months, five times and the nine bands.
     for (float modes : {1.0f, 3.0f, 10.0f}) {
-        CurrentVariables cv;
-        setPath(cv, kEastCoast, kWesternEurope);
-        setBands(cv);
-        setSingleTime(cv, 0, modes);
-        cv.NTIMES = 5;
-        for (int it = 1; it <= 5; ++it) cv.TIMES[it] = static_cast<float>(it * 5 - 5) + 0.3f;
-        cv.MONTHS[2] = 12;
-        cv.NMONTHS = 2;
-        RecordingSink run(cv);
-        RUNPREDICTION(cv, run);
-        const auto want = referenceRun(cv);
+        PredictionInput in = pathInput(kEastCoast, kWesternEurope);
+        PredictionState st;
+        setBands(in);
+        setSingleTime(in, 0, modes);
+        in.NTIMES = 5;
+        for (int it = 1; it <= 5; ++it) in.TIMES[it] = static_cast<float>(it * 5 - 5) + 0.3f;
+        in.MONTHS[2] = 12;
+        in.NMONTHS = 2;
+        RecordingSink run;
+        runPrediction(in, st, run);
+        const auto want = referenceRun(in);
         EXPECT_GT(want.size(), 2 * 5 * 6 * modes * 0.5) << modes;
         expectSameRows(run.only("row"), want, "modes " + std::to_string(modes));
     }
 
     // The summary form: every table of every month holds the reference cells.
-    CurrentVariables cv;
-    setPath(cv, kEastCoast, kWesternEurope);
-    setBands(cv);
-    setSummary(cv);
-    cv.DISPTYPE[2] = 7;
-    cv.MONTHS[2] = 12;
-    cv.NMONTHS = 2;
-    RecordingSink table(cv);
-    RUNPREDICTION(cv, table);
+    PredictionInput in = pathInput(kEastCoast, kWesternEurope);
+    PredictionState st;
+    setBands(in);
+    setSummary(in);
+    in.DISPTYPE[2] = 7;
+    in.MONTHS[2] = 12;
+    in.NMONTHS = 2;
+    RecordingSink table;
+    runPrediction(in, st, table);
     std::vector<std::vector<Call>> tables(1);
     for (const Call& c : table.calls) {
         if (c.what == "panel") tables.emplace_back();
         if (c.what == "cell") tables.back().push_back(c);
     }
     ASSERT_EQ(tables.size(), 5u);  // two per month, and nothing after the last panel
-    cv.LASTMODES = 1;
+    in.LASTMODES = 1;
     for (float month : {6.0f, 12.0f}) {
-        cv.MONTHS[1] = month;
-        cv.NMONTHS = 1;
-        const auto want = referenceRun(cv);
+        in.MONTHS[1] = month;
+        in.NMONTHS = 1;
+        const auto want = referenceRun(in);
         const std::size_t first = month == 6 ? 0 : 2;
         expectSameRows(tables[first], want, "first table of month " + std::to_string(month));
         expectSameRows(tables[first + 1], want, "second table of month " + std::to_string(month));
@@ -625,24 +594,24 @@ TEST(Engine, SharedLayerFiguresGiveTheRowsOfWalksComputedAlone) {
 
 // One attempt at June, SSN 100, at the hour given: HALFHOPS half hops with at
 // most MAXHOPS hops, its geometry from the hop split.
-void setAttempt(CurrentVariables& cv, float hour, float halfhops, float maxhops, float hopflag,
-                float elimited) {
-    cv.MONTH = 6;
-    cv.DECL = SOLDECL(6);
-    cv.UTH = hour;
-    cv.HALFHOPS = halfhops;
-    cv.MAXHOPS = maxhops;
-    cv.HOPFLAG = hopflag;
-    cv.ELIMITED = elimited;
+void setAttempt(const PredictionInput& in, PredictionState& st, float hour, float halfhops,
+                float maxhops, float hopflag, float elimited) {
+    st.MONTH = 6;
+    st.DECL = SOLDECL(6);
+    st.UTH = hour;
+    st.HALFHOPS = halfhops;
+    st.MAXHOPS = maxhops;
+    st.HOPFLAG = hopflag;
+    st.ELIMITED = elimited;
     const HopGeometry g =
-        HOPGEOMETRY(halfhops, cv.PATHANG, cv.DISTKM, cv.HF2, cv.HE, HalfHopGuard::None);
-    cv.HOPANG = g.HOPANG;
-    cv.HOPKM = g.HOPKM;
-    cv.ELEV = g.ELEV;
+        HOPGEOMETRY(halfhops, in.PATHANG, in.DISTKM, in.HF2, in.HE, HalfHopGuard::None);
+    st.HOPANG = g.HOPANG;
+    st.HOPKM = g.HOPKM;
+    st.ELEV = g.ELEV;
 }
 
-ControlPoint pointAt(const CurrentVariables& cv, float frac) {
-    return XIYI(frac, cv.HOPANG, cv.TXLATD, cv.TXLOND, cv.BRNGEXACT, EPS);
+ControlPoint pointAt(const PredictionInput& in, const PredictionState& st, float frac) {
+    return XIYI(frac, st.HOPANG, in.TXLATD, in.TXLOND, in.BRNGEXACT, EPS);
 }
 
 TEST(PathWalk, EveryWayAWalkEnds) {
@@ -671,18 +640,18 @@ TEST(PathWalk, EveryWayAWalkEnds) {
         {WE, EE, 0, 28, 2, 1, 0, 1, Retry, "", 0.5f, 1, "F score fails after an E condition"},
     };
     for (const auto& c : cases) {
-        CurrentVariables cv;
-        setPath(cv, c.tx, c.rx);
-        setAttempt(cv, c.hour, c.halfhops, c.maxhops, c.hopflag, c.elimited);
-        EXPECT_EQ(PATHWALK(cv, c.f), c.outcome) << c.why;
-        EXPECT_EQ(cv.HOPSEQ, c.hopseq) << c.why;
-        EXPECT_EQ(cv.CPFRAC, c.cpfrac) << c.why;
-        EXPECT_EQ(cv.ELIMITED, c.elimited_after) << c.why;
-        EXPECT_EQ(cv.NTOTH, cv.NFH + cv.NEH) << c.why;
-        EXPECT_EQ(cv.NTOTH, static_cast<float>(std::string(c.hopseq).size())) << c.why;
+        const PredictionInput in = pathInput(c.tx, c.rx);
+        PredictionState st;
+        setAttempt(in, st, c.hour, c.halfhops, c.maxhops, c.hopflag, c.elimited);
+        EXPECT_EQ(PATHWALK(in, st, c.f), c.outcome) << c.why;
+        EXPECT_EQ(st.HOPSEQ, c.hopseq) << c.why;
+        EXPECT_EQ(st.CPFRAC, c.cpfrac) << c.why;
+        EXPECT_EQ(st.ELIMITED, c.elimited_after) << c.why;
+        EXPECT_EQ(st.NTOTH, st.NFH + st.NEH) << c.why;
+        EXPECT_EQ(st.NTOTH, static_cast<float>(std::string(c.hopseq).size())) << c.why;
         if (std::string(c.why) == "long path, FRATIO 0.95 to 1.05") {
-            EXPECT_GT(cv.FRATIO, 0.95f);
-            EXPECT_LE(cv.FRATIO, 1.05f);
+            EXPECT_GT(st.FRATIO, 0.95f);
+            EXPECT_LE(st.FRATIO, 1.05f);
         }
     }
 }
@@ -700,27 +669,27 @@ TEST(PathWalk, AWalkArrivesWithinTwentyFiveKmOfTheReceiver) {
                  {26, WalkOutcome::Retry, "F"},
                  {-26, WalkOutcome::Retry, "FF"}};
     for (const auto& c : cases) {
-        CurrentVariables cv;
-        setPath(cv, kWesternEurope, kEasternEurope);
-        setAttempt(cv, 0, 2, 1, 0, 0);
-        cv.HOPKM = cv.DISTKM + c.off_km;
-        EXPECT_EQ(PATHWALK(cv, 21), c.outcome) << c.off_km;
-        EXPECT_EQ(cv.HOPSEQ, c.hopseq) << c.off_km;
+        PredictionInput in = pathInput(kWesternEurope, kEasternEurope);
+        PredictionState st;
+        setAttempt(in, st, 0, 2, 1, 0, 0);
+        st.HOPKM = in.DISTKM + c.off_km;
+        EXPECT_EQ(PATHWALK(in, st, 21), c.outcome) << c.off_km;
+        EXPECT_EQ(st.HOPSEQ, c.hopseq) << c.off_km;
     }
 }
 
 // The sums of two walks formed again here, in double, from the layer routines.
 TEST(PathWalk, AnFHopAddsBothCrossingsAndScoresAgainstTheMidpointMuf) {
-    CurrentVariables cv;
-    setPath(cv, kWesternEurope, kEasternEurope);
-    setAttempt(cv, 6, 2, 1, 0, 0);
+    PredictionInput in = pathInput(kWesternEurope, kEasternEurope);
+    PredictionState st;
+    setAttempt(in, st, 6, 2, 1, 0, 0);
     const double f = 21;
-    ASSERT_EQ(PATHWALK(cv, 21), WalkOutcome::Complete);
+    ASSERT_EQ(PATHWALK(in, st, 21), WalkOutcome::Complete);
 
-    const double seci = INCSEC(cv.ELEV, cv.HE);
+    const double seci = INCSEC(st.ELEV, in.HE);
     const auto foeAt = [&](float frac) {
-        const ControlPoint cp = pointAt(cv, frac);
-        return double(FOECALC(cp.CPLAT, cp.CPLON, cv.UTH, cv.DECL, cv.SSN).foe);
+        const ControlPoint cp = pointAt(in, st, frac);
+        return double(FOECALC(cp.CPLAT, cp.CPLON, st.UTH, st.DECL, in.SSN).foe);
     };
     const auto crossingLoss = [&](float frac) {
         const double foe = foeAt(frac);
@@ -730,95 +699,53 @@ TEST(PathWalk, AnFHopAddsBothCrossingsAndScoresAgainstTheMidpointMuf) {
             (1 + 0.07 / ((fratio - 0.75) * (fratio - 0.75))) / ((f + 0.6) * (f + 0.6));
         return 13 * foe * foe * seci * lossfac;
     };
-    const ControlPoint mid = pointAt(cv, 0.5f);
-    const FofhResult fofh = FOFHCALC(mid.CPLAT, mid.CPLON, cv.UTH, cv.MONTH, cv.SSN, cv.HF2);
-    const double secf = INCSEC(cv.ELEV, fofh.hf2cp);
+    const ControlPoint mid = pointAt(in, st, 0.5f);
+    const FofhResult fofh = FOFHCALC(mid.CPLAT, mid.CPLON, st.UTH, st.MONTH, in.SSN, in.HF2);
+    const double secf = INCSEC(st.ELEV, fofh.hf2cp);
     const double fmuf = (0.15 * secf + 1) * fofh.fof2 * secf;
-    const double zendeg = FOECALC(mid.CPLAT, mid.CPLON, cv.UTH, cv.DECL, cv.SSN).zendeg;
+    const double zendeg = FOECALC(mid.CPLAT, mid.CPLON, st.UTH, st.DECL, in.SSN).zendeg;
     const double score = 12 / (zendeg / 1000 + 0.08) * (1 - f / fmuf) + 15;
     ASSERT_LT(score, 30);  // what is left is the score, not the start value
 
     const double loss = crossingLoss(0.25f) + crossingLoss(0.75f);
-    EXPECT_NEAR(cv.ABSLOSS, loss, 1e-5 * loss);
-    EXPECT_EQ(cv.FOF2, fofh.fof2);
-    EXPECT_EQ(cv.HF2CP, fofh.hf2cp);
-    EXPECT_NEAR(cv.SECF, secf, 1e-6 * secf);
-    EXPECT_NEAR(cv.ZENDEG, zendeg, 1e-3);
-    EXPECT_NEAR(cv.FMUF, fmuf, 1e-6 * fmuf);
-    EXPECT_NEAR(cv.MUFO, 0.8 * fmuf, 1e-6 * fmuf);
-    EXPECT_NEAR(cv.PATHSCORE, score, 1e-4);
+    EXPECT_NEAR(st.ABSLOSS, loss, 1e-5 * loss);
+    EXPECT_EQ(st.FOF2, fofh.fof2);
+    EXPECT_EQ(st.HF2CP, fofh.hf2cp);
+    EXPECT_NEAR(st.SECF, secf, 1e-6 * secf);
+    EXPECT_NEAR(st.ZENDEG, zendeg, 1e-3);
+    EXPECT_NEAR(st.FMUF, fmuf, 1e-6 * fmuf);
+    EXPECT_NEAR(st.MUFO, 0.8 * fmuf, 1e-6 * fmuf);
+    EXPECT_NEAR(st.PATHSCORE, score, 1e-4);
     // The E figures are those of the downward crossing.
-    EXPECT_NEAR(cv.EMUF, foeAt(0.75f) * seci, 1e-6 * cv.EMUF);
-    EXPECT_EQ(cv.NFH, 1);
-    EXPECT_EQ(cv.NEH, 0);
+    EXPECT_NEAR(st.EMUF, foeAt(0.75f) * seci, 1e-6 * st.EMUF);
+    EXPECT_EQ(st.NFH, 1);
+    EXPECT_EQ(st.NEH, 0);
 }
 
 TEST(PathWalk, AnEHopScoresItsFrequencyRatioAndAddsTheReflectionLoss) {
-    CurrentVariables cv;
-    setPath(cv, kWesternEurope, kEasternEurope);
-    setAttempt(cv, 12, 1, 1, 1, 0);
+    PredictionInput in = pathInput(kWesternEurope, kEasternEurope);
+    PredictionState st;
+    setAttempt(in, st, 12, 1, 1, 1, 0);
     const double f = 18.1f;
-    cv.MUFO = 0;
-    ASSERT_EQ(PATHWALK(cv, 18.1f), WalkOutcome::Complete);
+    st.MUFO = 0;
+    ASSERT_EQ(PATHWALK(in, st, 18.1f), WalkOutcome::Complete);
 
-    const ControlPoint cp = pointAt(cv, 0.25f);
-    const double foe = FOECALC(cp.CPLAT, cp.CPLON, cv.UTH, cv.DECL, cv.SSN).foe;
-    const double seci = INCSEC(cv.ELEV, cv.HE);
+    const ControlPoint cp = pointAt(in, st, 0.25f);
+    const double foe = FOECALC(cp.CPLAT, cp.CPLON, st.UTH, st.DECL, in.SSN).foe;
+    const double seci = INCSEC(st.ELEV, in.HE);
     const double fratio = f / (foe * seci);
     const double score = (0.95 - fratio) * 12 / 0.05 + 15;
     ASSERT_LT(score, 30);
     const double loss =
         26 * foe * foe * seci * (1.2 / (1.6 - fratio) - 0.41) / ((f + 0.6) * (f + 0.6));
 
-    EXPECT_NEAR(cv.FRATIO, fratio, 1e-6 * fratio);
-    EXPECT_NEAR(cv.EMUF, foe * seci, 1e-6 * foe * seci);
-    EXPECT_NEAR(cv.PATHSCORE, score, 1e-3);
-    EXPECT_NEAR(cv.ABSLOSS, loss, 1e-5 * loss);
-    EXPECT_EQ(cv.NEH, 1);
-    EXPECT_EQ(cv.NFH, 0);
-    EXPECT_EQ(cv.MUFO, 0);  // no F midpoint on this walk
-}
-
-// The prediction step over the real reports: the first summary-form entry
-// after start-up leaves the screen clear and lands in the main menu.
-TEST(PredictionStep, FirstSummaryEntryOnlyLandsInTheMainMenu) {
-    report_tests::Rig rig("engine_first_entry");
-    setPath(rig.cv, kEastCoast, kWesternEurope);
-    setBands(rig.cv);
-    setSummary(rig.cv);
-    rig.cv.SUMMARYSEEN = 0;
-    EXPECT_EQ(predictionStep(rig.app), Step::MainMenu);
-    EXPECT_EQ(rig.cv.SUMMARYSEEN, 1);
-    EXPECT_TRUE(rig.io.prompts.empty());
-    for (int r = 1; r <= 25; ++r) EXPECT_EQ(rig.row(r), "") << r;
-}
-
-TEST(PredictionStep, QuitAtTheModeMenuComputesNothing) {
-    report_tests::Rig rig("engine_mode_quit");
-    setPath(rig.cv, kEastCoast, kWesternEurope);
-    setBands(rig.cv);
-    setSingleTime(rig.cv, 12, 1);
-    rig.cv.LASTMON = 0;
-    rig.answer({"13"});
-    EXPECT_EQ(predictionStep(rig.app), Step::MainMenu);
-    EXPECT_EQ(rig.cv.LASTMON, 0);
-    EXPECT_EQ(rig.io.remaining(), 0u);
-}
-
-TEST(PredictionStep, ASingleTimeRunShowsItsRowsAndEndsAtTheMainMenu) {
-    report_tests::Rig rig("engine_single_time");
-    setPath(rig.cv, kEastCoast, kWesternEurope);
-    setOneFrequency(rig.cv, 14);
-    setSingleTime(rig.cv, 12, 1);
-    rig.answer({"1", "", "C"});
-    EXPECT_EQ(predictionStep(rig.app), Step::MainMenu);
-    EXPECT_EQ(rig.cv.LASTMON, 6);
-    EXPECT_EQ(rig.io.remaining(), 0u);
-    // The end-of-time prompt stood under one row of 14 MHz.
-    const auto& last = rig.io.prompts.back().rows;
-    bool row_seen = false;
-    for (const std::string& line : last) row_seen = row_seen || line.rfind("14.00", 0) == 0;
-    EXPECT_TRUE(row_seen);
+    EXPECT_NEAR(st.FRATIO, fratio, 1e-6 * fratio);
+    EXPECT_NEAR(st.EMUF, foe * seci, 1e-6 * foe * seci);
+    EXPECT_NEAR(st.PATHSCORE, score, 1e-3);
+    EXPECT_NEAR(st.ABSLOSS, loss, 1e-5 * loss);
+    EXPECT_EQ(st.NEH, 1);
+    EXPECT_EQ(st.NFH, 0);
+    EXPECT_EQ(st.MUFO, 0);  // no F midpoint on this walk
 }
 
 }  // namespace

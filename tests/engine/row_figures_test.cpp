@@ -6,10 +6,10 @@
 
 #include <cmath>
 
+#include "base/run_error.h"
 #include "model/antenna.h"
 #include "model/field_strength.h"
 #include "model/noise.h"
-#include "platform/errors.h"
 
 namespace mvx {
 namespace {
@@ -17,14 +17,24 @@ namespace {
 TEST(SMeter, EveryBandOnBothEdges) {
     const struct {
         float dbuv;
-        const char* text;
+        int units;
+        float excess;  // -1: not above S9
     } cases[] = {
-        {-100, "0"}, {-17, "0"}, {-16, "1"},  {-11, "1"},   {-10, "2"},     {-5, "2"},
-        {-4, "3"},   {1, "3"},   {2, "4"},    {7, "4"},     {8, "5"},       {13, "5"},
-        {14, "6"},   {19, "6"},  {20, "7"},   {25, "7"},    {26, "8"},      {31, "8"},
-        {32, "9"},   {37, "9"},  {38, "9+1"}, {49, "9+12"}, {137, "9+100"},
+        {-100, 0, -1}, {-17, 0, -1}, {-16, 1, -1}, {-11, 1, -1}, {-10, 2, -1},  {-5, 2, -1},
+        {-4, 3, -1},   {1, 3, -1},   {2, 4, -1},   {7, 4, -1},   {8, 5, -1},    {13, 5, -1},
+        {14, 6, -1},   {19, 6, -1},  {20, 7, -1},  {25, 7, -1},  {26, 8, -1},   {31, 8, -1},
+        {32, 9, -1},   {37, 9, -1},  {38, 9, 1},   {49, 9, 12},  {137, 9, 100},
     };
-    for (const auto& c : cases) EXPECT_EQ(smeterText(c.dbuv), c.text) << "dBuV " << c.dbuv;
+    for (const auto& c : cases) {
+        const SMeterReading r = smeterReading(c.dbuv);
+        EXPECT_EQ(r.units, c.units) << "dBuV " << c.dbuv;
+        EXPECT_EQ(r.overS9, c.excess >= 0) << "dBuV " << c.dbuv;
+        if (r.overS9) {
+            EXPECT_EQ(r.excessDb, c.excess) << "dBuV " << c.dbuv;
+        }
+    }
+    // A level that is no number is above every edge.
+    EXPECT_TRUE(smeterReading(std::nanf("")).overS9);
 }
 
 TEST(HopText, RunsAreCompressedInPathOrder) {
@@ -57,37 +67,38 @@ TEST(SignalReliability, HalfAtTheRequiredRatioAndClampedFarFromIt) {
 class RowFiguresTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        cv.FREQ[1] = 7.0f;
-        cv.NFREQ = 1;
-        cv.ROWNUMBER = 1;
-        cv.ELEV = 11.8f;
-        cv.HOPANG = 18.0002f;
-        cv.NFH = 1;
-        cv.NEH = 0;
-        cv.NTOTH = 1;
-        cv.HF2 = 300;
-        cv.HE = 115;
-        cv.DISTKM = 2000;
-        cv.TXPWRDBK = 0;
-        cv.ANTTX = "G";
-        cv.ANTRX = "G";
-        cv.GAINTX = 0;
-        cv.GAINRX = 0;
-        cv.BW = 3000;
-        cv.SNRREQ = 10;
-        cv.RXNOISECODE = 2;
-        cv.PATHSCORE = 30;
-        cv.HOPSEQ = "F";
-        cv.MUFO = 12.5f;
-        cv.EMUF = 3.25f;
-        ufs = HFP_UFS(cv.ELEV, cv.HOPANG, cv.NFH, cv.NEH, cv.NTOTH, cv.HF2, cv.HE, cv.DISTKM,
-                      cv.TXPWRDBK);
+        in.FREQ[1] = 7.0f;
+        in.NFREQ = 1;
+        st.ROWNUMBER = 1;
+        st.ELEV = 11.8f;
+        st.HOPANG = 18.0002f;
+        st.NFH = 1;
+        st.NEH = 0;
+        st.NTOTH = 1;
+        in.HF2 = 300;
+        in.HE = 115;
+        in.DISTKM = 2000;
+        in.TXPWRDBK = 0;
+        in.ANTTX = "G";
+        in.ANTRX = "G";
+        in.GAINTX = 0;
+        in.GAINRX = 0;
+        in.BW = 3000;
+        in.SNRREQ = 10;
+        in.RXNOISECODE = 2;
+        st.PATHSCORE = 30;
+        st.HOPSEQ = "F";
+        st.MUFO = 12.5f;
+        st.EMUF = 3.25f;
+        ufs = HFP_UFS(st.ELEV, st.HOPANG, st.NFH, st.NEH, st.NTOTH, in.HF2, in.HE, in.DISTKM,
+                      in.TXPWRDBK);
     }
     // ABSLOSS that leaves exactly sig_dbw of signal power (exact in single
     // precision for the levels used here).
-    void signalOf(float sig_dbw) { cv.ABSLOSS = ufs.UFSDBW - sig_dbw; }
+    void signalOf(float sig_dbw) { st.ABSLOSS = ufs.UFSDBW - sig_dbw; }
 
-    CurrentVariables cv;
+    PredictionInput in;
+    PredictionState st;
     UfsResult ufs;
 };
 
@@ -95,25 +106,28 @@ TEST_F(RowFiguresTest, SignalRoundsHalvesToEvenBeforeTheLevelAndMeter) {
     const struct {
         float sig;
         float dbws, dbuv;
-        const char* meter;
+        int units;
+        float over;
     } cases[] = {
-        {-114.5f, -114, 23, "7"},  {-115.5f, -116, 21, "7"}, {-154.5f, -154, -17, "0"},
-        {-153.5f, -154, -17, "0"}, {-99.5f, -100, 37, "9"},  {-98.5f, -98, 39, "9+2"},
+        {-114.5f, -114, 23, 7, 0},  {-115.5f, -116, 21, 7, 0}, {-154.5f, -154, -17, 0, 0},
+        {-153.5f, -154, -17, 0, 0}, {-99.5f, -100, 37, 9, 0},  {-98.5f, -98, 39, 9, 2},
     };
     for (const auto& c : cases) {
         signalOf(c.sig);
-        ASSERT_EQ(cv.ABSLOSS, ufs.UFSDBW - c.sig);
-        const PredictionRow row = ROWFIGURES(cv, 1);
+        ASSERT_EQ(st.ABSLOSS, ufs.UFSDBW - c.sig);
+        const PredictionRow row = ROWFIGURES(in, st, 1);
         EXPECT_EQ(row.SIGDBW, c.dbws) << c.sig;
         EXPECT_EQ(row.DBUV, c.dbuv) << c.sig;
-        EXPECT_EQ(row.SMETER, c.meter) << c.sig;
+        const SMeterReading meter = smeterReading(row.DBUV);
+        EXPECT_EQ(meter.units, c.units) << c.sig;
+        EXPECT_EQ(meter.excessDb, meter.overS9 ? c.over : 0) << c.sig;
         EXPECT_EQ(row.sigDbw, c.sig);
     }
 }
 
 TEST_F(RowFiguresTest, NoiseSnrAndReliabilitiesUseTheUnroundedValues) {
     signalOf(-100.3f);
-    PredictionRow row = ROWFIGURES(cv, 1);
+    PredictionRow row = ROWFIGURES(in, st, 1);
     const float noise = static_cast<float>(NOISEPWR(7.0f, 2) + 10 * std::log10(3000.0));
     EXPECT_FLOAT_EQ(row.noiseDbw, noise);
     EXPECT_EQ(row.NOISEBW, std::nearbyint(noise));
@@ -121,28 +135,28 @@ TEST_F(RowFiguresTest, NoiseSnrAndReliabilitiesUseTheUnroundedValues) {
     EXPECT_EQ(row.SNR, std::nearbyint(-100.3f - noise));
 
     // Required S/N equal to the unrounded S/N: exactly half.
-    cv.SNRREQ = row.snrDb;
-    row = ROWFIGURES(cv, 1);
+    in.SNRREQ = row.snrDb;
+    row = ROWFIGURES(in, st, 1);
     EXPECT_EQ(row.sigRelFrac, 0.5f);
     EXPECT_EQ(row.SIGREL, 50);
     EXPECT_EQ(row.PATHREL, 100);
     EXPECT_EQ(row.TOTREL, 50);
 
-    cv.SNRREQ = row.snrDb + 80;  // hopeless
-    EXPECT_EQ(ROWFIGURES(cv, 1).SIGREL, 0);
-    cv.SNRREQ = row.snrDb - 80;  // certain
-    EXPECT_EQ(ROWFIGURES(cv, 1).SIGREL, 100);
+    in.SNRREQ = row.snrDb + 80;  // hopeless
+    EXPECT_EQ(ROWFIGURES(in, st, 1).SIGREL, 0);
+    in.SNRREQ = row.snrDb - 80;  // certain
+    EXPECT_EQ(ROWFIGURES(in, st, 1).SIGREL, 100);
 }
 
 TEST_F(RowFiguresTest, PathReliabilityFromTheLowestScore) {
-    cv.SNRREQ = -1000;  // signal reliability 1, so the total equals the path figure
+    in.SNRREQ = -1000;  // signal reliability 1, so the total equals the path figure
     const struct {
         float score;
         float path;
     } cases[] = {{30, 100}, {15, 50}, {0.75f, 2}, {0.5f, 2}, {-3, 0}, {4.5f, 15}};
     for (const auto& c : cases) {
-        cv.PATHSCORE = c.score;
-        const PredictionRow row = ROWFIGURES(cv, 1);
+        st.PATHSCORE = c.score;
+        const PredictionRow row = ROWFIGURES(in, st, 1);
         EXPECT_EQ(row.PATHREL, c.path) << c.score;
         EXPECT_EQ(row.TOTREL, c.path) << c.score;
         EXPECT_GE(row.pathRelFrac, 0);
@@ -150,12 +164,11 @@ TEST_F(RowFiguresTest, PathReliabilityFromTheLowestScore) {
 }
 
 TEST_F(RowFiguresTest, DelayGainAngleAndRowIdentity) {
-    cv.ANTTX = "D";
-    cv.ANTRX = "Y";
-    cv.ROWNUMBER = 2;
-    const PredictionRow row = ROWFIGURES(cv, 1);
-    std::string d = "D", y = "Y";
-    EXPECT_FLOAT_EQ(row.GAINSUM, ANTGAIN(d, 0, 11.8f, 7) + ANTGAIN(y, 0, 11.8f, 7));
+    in.ANTTX = "D";
+    in.ANTRX = "Y";
+    st.ROWNUMBER = 2;
+    const PredictionRow row = ROWFIGURES(in, st, 1);
+    EXPECT_FLOAT_EQ(row.GAINSUM, ANTGAIN("D", 0, 11.8f, 7) + ANTGAIN("Y", 0, 11.8f, 7));
     EXPECT_FLOAT_EQ(row.MSDEL, (ufs.PATHKMF + ufs.PATHKME) / 300);
     EXPECT_NEAR(row.MSDEL, 7.1f, 0.01f);  // 2130.6 km of ray path
     EXPECT_EQ(row.ELE, 12);
@@ -166,25 +179,30 @@ TEST_F(RowFiguresTest, DelayGainAngleAndRowIdentity) {
 
     // The gains add to the signal, and each user gain goes with its own end.
     signalOf(-110);
-    cv.ANTTX = "G";
-    cv.GAINTX = 6;
-    cv.ANTRX = "D";
-    cv.GAINRX = -2;
-    const PredictionRow gained = ROWFIGURES(cv, 1);
-    EXPECT_FLOAT_EQ(gained.GAINSUM, 6 + ANTGAIN(d, 0, 11.8f, 7));
+    in.ANTTX = "G";
+    in.GAINTX = 6;
+    in.ANTRX = "D";
+    in.GAINRX = -2;
+    const PredictionRow gained = ROWFIGURES(in, st, 1);
+    EXPECT_FLOAT_EQ(gained.GAINSUM, 6 + ANTGAIN("D", 0, 11.8f, 7));
     EXPECT_NEAR(gained.sigDbw, -110 + gained.GAINSUM, 1e-4);
     EXPECT_NEAR(gained.snrDb, gained.sigDbw - gained.noiseDbw, 1e-4);
 
-    cv.ELEV = 12.5f;
-    EXPECT_EQ(ROWFIGURES(cv, 1).ELE, 12);
-    cv.ELEV = 13.5f;
-    EXPECT_EQ(ROWFIGURES(cv, 1).ELE, 14);
+    st.ELEV = 12.5f;
+    EXPECT_EQ(ROWFIGURES(in, st, 1).ELE, 12);
+    st.ELEV = 13.5f;
+    EXPECT_EQ(ROWFIGURES(in, st, 1).ELE, 14);
 }
 
 TEST_F(RowFiguresTest, AnUnknownAntennaCodeBecomesIsotropic) {
-    cv.ANTTX = "X";
-    EXPECT_EQ(ROWFIGURES(cv, 1).GAINSUM, 0);
-    EXPECT_EQ(cv.ANTTX, "I");
+    in.ANTTX = "X";
+    in.ANTRX = "D";
+    st.ANTTX = "X";
+    const PredictionRow row = ROWFIGURES(in, st, 1);
+    EXPECT_EQ(row.GAINSUM, ANTGAIN("D", 0, 11.8f, 7));
+    EXPECT_EQ(st.ANTTX, "I");
+    EXPECT_EQ(st.ANTRX, "D");
+    EXPECT_EQ(in.ANTTX, "X");  // the input stays what it was
 }
 
 TEST_F(RowFiguresTest, MufoIsTheEMufWhenTheLastHopIsE) {
@@ -193,19 +211,19 @@ TEST_F(RowFiguresTest, MufoIsTheEMufWhenTheLastHopIsE) {
         float mufo;
     } cases[] = {{"F", 12.5f}, {"FE", 3.25f}, {"E", 3.25f}, {"EF", 12.5f}};
     for (const auto& c : cases) {
-        cv.MUFO = 12.5f;
-        cv.HOPSEQ = c.seq;
-        const PredictionRow row = ROWFIGURES(cv, 1);
+        st.MUFO = 12.5f;
+        st.HOPSEQ = c.seq;
+        const PredictionRow row = ROWFIGURES(in, st, 1);
         EXPECT_EQ(row.MUFO, c.mufo) << c.seq;
-        EXPECT_EQ(cv.MUFO, c.mufo) << c.seq;  // the summary cell reads it from the record
+        EXPECT_EQ(st.MUFO, c.mufo) << c.seq;  // the sink is told it with the row
     }
 }
 
 TEST_F(RowFiguresTest, NoBandwidthIsAnIllegalFunctionCallNotANumberlessRow) {
     for (float bw : {0.0f, -5.0f}) {
-        cv.BW = bw;
+        in.BW = bw;
         try {
-            ROWFIGURES(cv, 1);
+            ROWFIGURES(in, st, 1);
             ADD_FAILURE() << "no error for BW " << bw;
         } catch (const RuntimeError& e) {
             EXPECT_EQ(e.code(), err::kIllegalFunctionCall);

@@ -77,16 +77,19 @@ TEST(Antgain, UserGainIsotropicAndUnknownCodes) {
         EXPECT_EQ(gain("G", e, 14, 12.5f), 12.5f);
         EXPECT_EQ(gain("I", e, 14, 12.5f), 0);
     }
-    // An unknown code gives 0 dBi and is rewritten to "I" in the caller's variable.
-    for (const char* unknown : {"X", "", "v", "YAGI"}) {
+    // An unknown code gives 0 dBi; the normalising step makes it "I".
+    for (const char* unknown : {"X", "", "v", "YAGI", "DD", "I "}) {
+        EXPECT_EQ(ANTGAIN(unknown, 30, 20, 14), 0) << unknown;
+        EXPECT_FALSE(isAntennaCode(unknown)) << unknown;
         std::string code = unknown;
-        EXPECT_EQ(ANTGAIN(code, 30, 20, 14), 0) << unknown;
+        normaliseAntennaCode(code);
         EXPECT_EQ(code, "I") << unknown;
     }
     // Known codes are left alone.
     for (const char* known : {"V", "D", "Y", "L", "C", "G", "I"}) {
+        EXPECT_TRUE(isAntennaCode(known)) << known;
         std::string code = known;
-        ANTGAIN(code, 5, 20, 14);
+        normaliseAntennaCode(code);
         EXPECT_EQ(code, known);
     }
 }

@@ -9,26 +9,27 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "reports/smeter.h"
+
 namespace mvx::predict {
 namespace {
 
 using nlohmann::json;
 
 PredictionRow row(float freq, float rownumber, const char* hops, float snr, float mufo,
-                  const char* smeter) {
+                  float dbuv) {
     PredictionRow r;
     r.FREQ = freq;
     r.ROWNUMBER = rownumber;
     r.HOPTEXT = hops;
     r.NOISEBW = -134;
-    r.DBUV = 21;
+    r.DBUV = dbuv;
     r.SIGDBW = -116;
     r.SNR = snr;
     r.SIGREL = 77;
     r.PATHREL = 100;
     r.TOTREL = 77;
     r.ELE = 5;
-    r.SMETER = smeter;
     r.MUFO = mufo;
     r.MSDEL = 15.625f;
     r.GAINSUM = .5f;
@@ -63,9 +64,9 @@ RunInfo run() {
 
 std::vector<OutputRow> rows() {
     return {
-        {6, 0, row(7, 1, "2F", 12, 9.75f, "3")},
-        {6, 14.3f, row(14.1f, 1, "F", -4, 17.25f, "9+12")},
-        {12, 14.3f, row(14.1f, 2, "1F1E", 0, .25f, "0")},
+        {6, 0, row(7, 1, "2F", 12, 9.75f, 5)},
+        {6, 14.3f, row(14.1f, 1, "F", -4, 17.25f, 49)},
+        {12, 14.3f, row(14.1f, 2, "1F1E", 0, .25f, -20)},
     };
 }
 
@@ -92,7 +93,7 @@ json expected(const OutputRow& o, const RunInfo& r, std::string_view column) {
         {"pathrel_pct", p.PATHREL},
         {"totrel_pct", p.TOTREL},
         {"takeoff_deg", p.ELE},
-        {"smeter", p.SMETER},
+        {"smeter", smeterText(p.DBUV)},
         {"mufo_mhz", p.MUFO},
         {"delay_ms", p.MSDEL},
         {"gain_dbi", p.GAINSUM},
@@ -258,11 +259,11 @@ TEST(TableOutput, NumberAndClockTexts) {
 }
 
 TEST(TableOutput, FigureValues) {
-    PredictionRow p = row(14, 1, "2F", -7, 17.5f, "9+12");
+    PredictionRow p = row(14, 1, "2F", -7, 17.5f, 49);
     EXPECT_EQ(*figureValue(p, Figure::Snr), -7);
     EXPECT_EQ(*figureValue(p, Figure::Mufo), 17.5f);
     EXPECT_EQ(*figureValue(p, Figure::SMeter), 11);
-    p.SMETER = "4";
+    p.DBUV = 4;  // S4: 1 < 4 <= 7
     EXPECT_EQ(*figureValue(p, Figure::SMeter), 4);
     EXPECT_FALSE(figureValue(p, Figure::Hops));
     EXPECT_EQ(*figureValue(p, Figure::TotRel), 77);

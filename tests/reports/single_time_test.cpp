@@ -50,8 +50,6 @@ void setStations(CurrentVariables& cv) {
     cv.PATHTXT = " (S PATH)";
     cv.MINFHOP = 2;
     cv.FHOPANG = 5.67f;
-    cv.TIMEHHMM = 12.3f;
-    cv.MONTH = 5;
     cv.BRNG = 49;
     cv.BACKBRNG = 289;
     cv.DISTKMR = 5800;
@@ -63,6 +61,18 @@ void setStations(CurrentVariables& cv) {
     cv.ANTTX = "D";
     cv.ANTRX = "V";
     cv.LPP = 56;
+}
+
+// What the engine tells the pages: 12.30 in May, three modes, the record's
+// antennas.
+RowContext pageContext() {
+    RowContext ctx;
+    ctx.TIMEHHMM = 12.3f;
+    ctx.MONTH = 5;
+    ctx.LASTMODES = 3;
+    ctx.ANTTX = "D";
+    ctx.ANTRX = "V";
+    return ctx;
 }
 
 PredictionRow sampleRow(float freq, float rownumber) {
@@ -78,7 +88,6 @@ PredictionRow sampleRow(float freq, float rownumber) {
     r.PATHREL = 100;
     r.TOTREL = 98;
     r.ELE = 12;
-    r.SMETER = "9";
     r.MUFO = 12.5f;
     r.MSDEL = 8.123f;
     r.GAINSUM = -4.5f;
@@ -103,7 +112,7 @@ TEST(SingleTime, ConsoleHeaderInBothBearingForms) {
         Rig rig("header");
         setStations(rig.cv);
         rig.cv.SWAPPED = swapped;
-        SHOWHEADER(rig.app);
+        SHOWHEADER(rig.app, pageContext());
 
         EXPECT_EQ(
             rig.row(1),
@@ -129,9 +138,9 @@ TEST(SingleTime, ConsoleHeaderInBothBearingForms) {
 TEST(SingleTime, RowColumnsMasksAndFollowingRowsOfAFrequency) {
     Rig rig("rows");
     setStations(rig.cv);
-    SHOWROW(rig.app, sampleRow(7.05f, 1));
-    SHOWROW(rig.app, sampleRow(7.05f, 2));
-    SHOWROW(rig.app, sampleRow(14.2f, 1));
+    SHOWROW(rig.app, pageContext(), sampleRow(7.05f, 1));
+    SHOWROW(rig.app, pageContext(), sampleRow(7.05f, 2));
+    SHOWROW(rig.app, pageContext(), sampleRow(14.2f, 1));
     EXPECT_EQ(rig.row(1), " 7.05" + kSampleRowTail.substr(5));
     EXPECT_EQ(rig.row(2), kSampleRowTail);
     EXPECT_EQ(rig.row(3), "14.20" + kSampleRowTail.substr(5));
@@ -143,7 +152,7 @@ TEST(SingleTime, AWideNumberPushesTheNextColumnOntoANewLine) {
     setStations(rig.cv);
     PredictionRow r = sampleRow(3.5f, 1);
     r.HOPTEXT = "10FE3F";  // runs past column 11
-    SHOWROW(rig.app, r);
+    SHOWROW(rig.app, pageContext(), r);
     EXPECT_EQ(rig.row(1), placed({{2, "3.50"}, {7, "10FE3F"}}));
     EXPECT_EQ(rig.at(2, 11, 4), "-140");
 }
@@ -151,10 +160,10 @@ TEST(SingleTime, AWideNumberPushesTheNextColumnOntoANewLine) {
 // The engine's order for one time of the single-time form.
 bool showTime(Rig& rig, int rows) {
     rig.con.clear();
-    SHOWHEADER(rig.app);
+    SHOWHEADER(rig.app, pageContext());
     for (int i = 1; i <= rows; ++i) {
-        SHOWROW(rig.app, sampleRow(static_cast<float>(i), 1));
-        if (!PAGECHECK(rig.app)) return false;
+        SHOWROW(rig.app, pageContext(), sampleRow(static_cast<float>(i), 1));
+        if (!PAGECHECK(rig.app, pageContext())) return false;
     }
     return true;
 }
@@ -204,7 +213,7 @@ TEST(SingleTime, EndOfTimePromptAndAnswers) {
         Rig rig("endtime");
         setStations(rig.cv);
         rig.answer({answer});
-        EXPECT_EQ(ENDOFTIME(rig.app), expected);
+        EXPECT_EQ(ENDOFTIME(rig.app, pageContext()), expected);
         const std::string prompt = " Time= 1230 UTC  Month= 5  (C)ontinue (Q)uit (R)edo  <C> ";
         EXPECT_EQ(rig.io.prompts[0].rows[0].substr(0, prompt.size() + 1), prompt + " ");
         EXPECT_EQ(rig.io.prompts[0].cursor(), (std::pair{1, static_cast<int>(prompt.size()) + 1}));
@@ -220,7 +229,7 @@ TEST(SingleTime, RedoShowsTheSameTimeAgainIdentically) {
     for (;;) {
         ++passes;
         ASSERT_TRUE(showTime(rig, 5));
-        if (ENDOFTIME(rig.app) != TimeEnd::Redo) break;
+        if (ENDOFTIME(rig.app, pageContext()) != TimeEnd::Redo) break;
     }
     EXPECT_EQ(passes, 2);
     ASSERT_EQ(rig.io.prompts.size(), 2u);
@@ -262,9 +271,9 @@ TEST(SingleTime, PrinterHeaderRowsAndPageBreakAfterFiftySixLines) {
     Rig rig("printer");
     setStations(rig.cv);
     rig.cv.SWAPPED = 1;
-    PRINTHEADER(rig.app);
+    PRINTHEADER(rig.app, pageContext());
     EXPECT_EQ(rig.cv.PRINTLINES, 8);
-    for (int i = 1; i <= 60; ++i) PRINTROW(rig.app, sampleRow(14.2f, 1));
+    for (int i = 1; i <= 60; ++i) PRINTROW(rig.app, pageContext(), sampleRow(14.2f, 1));
     EXPECT_EQ(rig.cv.PRINTLINES, 12);
 
     const std::string row = "14.20" + kSampleRowTail.substr(5) + "\r\n";
@@ -283,8 +292,8 @@ TEST(SingleTime, PrinterHeaderRowsAndPageBreakAfterFiftySixLines) {
     EXPECT_EQ(readFile(rig.prn.path()), expected);
 
     // A new time's header restarts the count at 8, without a form feed.
-    PRINTHEADER(rig.app);
-    for (int i = 1; i <= 48; ++i) PRINTROW(rig.app, sampleRow(14.2f, 1));
+    PRINTHEADER(rig.app, pageContext());
+    for (int i = 1; i <= 48; ++i) PRINTROW(rig.app, pageContext(), sampleRow(14.2f, 1));
     const std::string all = readFile(rig.prn.path());
     EXPECT_EQ(all.substr(all.size() - kPageBreak.size()), kPageBreak);
     EXPECT_EQ(rig.cv.PRINTLINES, 0);
@@ -296,12 +305,12 @@ TEST(SingleTime, APrinterFailureShowsTheReportAndTheRunGoesOn) {
     Printer broken(rig.dir.file("missing-folder/HFP_PRN.TXT"));
     App app{rig.cv, rig.con, broken, rig.clock, rig.shell};
     rig.answer({"", ""});
-    PRINTHEADER(app);
-    PRINTROW(app, sampleRow(7.0f, 1));
+    PRINTHEADER(app, pageContext());
+    PRINTROW(app, pageContext(), sampleRow(7.0f, 1));
     EXPECT_TRUE(rig.io.remaining() == 0);  // each failure waited for ENTER
     EXPECT_EQ(rig.io.prompts.size(), 2u);
-    EXPECT_EQ(rig.cv.PRINTLINES, 9);   // the run goes on after the failed line
-    SHOWROW(app, sampleRow(7.0f, 1));  // the console goes on
+    EXPECT_EQ(rig.cv.PRINTLINES, 9);                  // the run goes on after the failed line
+    SHOWROW(app, pageContext(), sampleRow(7.0f, 1));  // the console goes on
 }
 
 TEST(SingleTime, FailedLinesStillCountTowardsThePage) {
@@ -311,10 +320,10 @@ TEST(SingleTime, FailedLinesStillCountTowardsThePage) {
     Printer broken(rig.dir.file("missing-folder/HFP_PRN.TXT"));
     App app{rig.cv, rig.con, broken, rig.clock, rig.shell};
     rig.answer({""});
-    PRINTROW(app, sampleRow(7.0f, 1));  // fails: one report
+    PRINTROW(app, pageContext(), sampleRow(7.0f, 1));  // fails: one report
     EXPECT_EQ(rig.cv.PRINTLINES, 55);
     // The printer is back: the next line is the 56th of the page.
-    PRINTROW(rig.app, sampleRow(7.0f, 1));
+    PRINTROW(rig.app, pageContext(), sampleRow(7.0f, 1));
     EXPECT_EQ(rig.cv.PRINTLINES, 0);
     const std::string bytes = readFile(rig.prn.path());
     ASSERT_GE(bytes.size(), kPageBreak.size());

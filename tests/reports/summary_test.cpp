@@ -20,10 +20,7 @@ void setTable(CurrentVariables& cv, const std::vector<float>& freqs) {
     for (std::size_t i = 0; i < freqs.size(); ++i) cv.FREQ[static_cast<int>(i) + 1] = freqs[i];
     for (int it = 1; it <= 24; ++it) cv.TIMES[it] = static_cast<float>(it - 1);
     cv.NTIMES = 24;
-    cv.DISPCODE = 1;
-    cv.DISPINDEX = 1;
     cv.NDISP = 3;
-    cv.MONTH = 5;
     cv.TXNAME = "East Coast (USA)";
     cv.RXNAME = "Western Europe";
     cv.PATHTXT = " (S PATH)";
@@ -45,41 +42,53 @@ void setTable(CurrentVariables& cv, const std::vector<float>& freqs) {
     cv.FILE24 = "Y";
 }
 
+// What the engine tells the table of the month: first display type (S/N),
+// May, the record's antennas.
+RowContext tableContext() {
+    RowContext ctx;
+    ctx.DISPCODE = 1;
+    ctx.DISPINDEX = 1;
+    ctx.MONTH = 5;
+    ctx.ANTTX = "D";
+    ctx.ANTRX = "V";
+    return ctx;
+}
+
 PredictionRow cell(float snr, float mufo) {
     PredictionRow r;
     r.SNR = snr;
     r.MUFO = mufo;
-    r.DBUV = 22;
+    r.DBUV = 49;  // S9 + 12
     r.TOTREL = 33;
     r.PATHREL = 44;
     r.SIGREL = 55;
     r.ELE = 66;
     r.HOPTEXT = "2FE";
-    r.SMETER = "9+12";
     return r;
 }
 
 // One table as the engine builds it: cells hour by hour, a file line after
 // every hour. Hours 1 to 4, 6 to 21 propagate on no frequency.
-void buildTable(Rig& rig, bool file_rows) {
-    SUMSTART(rig.app);
+void buildTable(Rig& rig, const RowContext& ctx, bool file_rows) {
+    SUMSTART(rig.app, ctx);
     for (int it = 1; it <= 24; ++it) {
         if (it == 1) {
-            SUMCELL(rig.app, it, 1, cell(12, 9.5f));
-            SUMCELL(rig.app, it, 2, cell(-3, 10.25f));  // the last MUFo of the hour stays
+            SUMCELL(rig.app, ctx, it, 1, cell(12, 9.5f));
+            SUMCELL(rig.app, ctx, it, 2, cell(-3, 10.25f));  // the last MUFo of the hour stays
         }
-        if (it == 6) SUMCELL(rig.app, it, 3, cell(40, 25));
-        if (it == 23) SUMCELL(rig.app, it, 1, cell(7, 8));
-        if (it == 24) SUMCELL(rig.app, it, 2, cell(100, 14));
-        if (file_rows) SUMFILEROW(rig.app, it);
+        if (it == 6) SUMCELL(rig.app, ctx, it, 3, cell(40, 25));
+        if (it == 23) SUMCELL(rig.app, ctx, it, 1, cell(7, 8));
+        if (it == 24) SUMCELL(rig.app, ctx, it, 2, cell(100, 14));
+        if (file_rows) SUMFILEROW(rig.app, ctx, it);
     }
 }
 
 TEST(Summary, FileOfOneTableByteForByte) {
     Rig rig("sumfile");
     setTable(rig.cv, {7.0f, 14.2f, 21.3f});
+    RowContext ctx = tableContext();
     rig.cv.SUMFILE = rig.dir.file("HFP_24HR.DAT");
-    buildTable(rig, true);
+    buildTable(rig, ctx, true);
 
     const std::vector<std::string> lines = {
         placed({{1, "UTC"},
@@ -123,24 +132,25 @@ TEST(Summary, FileOfOneTableByteForByte) {
     // The single-time form with the 24-hour file on appends lines from the table
     // the last summary left, with no header before them: the hour's marks, and
     // the value last drawn in each frequency column.
-    SUMFILEROW(rig.app, 1);
+    SUMFILEROW(rig.app, ctx, 1);
     const std::string stale =
         placed({{1, " 0 "}, {6, "10.3"}, {14, " 7 "}, {20, " 100 "}, {70, "=========="}}) + "\r\n";
     EXPECT_EQ(readFile(rig.cv.SUMFILE), expected + stale);
 
     // Tables only ever follow one another.
-    buildTable(rig, true);
+    buildTable(rig, ctx, true);
     EXPECT_EQ(readFile(rig.cv.SUMFILE), expected + stale + expected);
 }
 
 TEST(Summary, TextTypesInTheFile) {
     Rig rig("sumtext");
     setTable(rig.cv, {7.0f, 14.2f});
+    RowContext ctx = tableContext();
     rig.cv.SUMFILE = rig.dir.file("HFP_24HR.DAT");
-    rig.cv.DISPCODE = 8;
-    SUMSTART(rig.app);
-    SUMCELL(rig.app, 3, 2, cell(0, 11));
-    SUMFILEROW(rig.app, 3);
+    ctx.DISPCODE = 8;
+    SUMSTART(rig.app, ctx);
+    SUMCELL(rig.app, ctx, 3, 2, cell(0, 11));
+    SUMFILEROW(rig.app, ctx, 3);
     EXPECT_EQ(
         readFile(rig.cv.SUMFILE),
         placed(
@@ -152,10 +162,11 @@ TEST(Summary, NoFileUnlessTheTwentyFourHourFileIsChosen) {
     for (auto [file24, timechoice] : {std::pair{"N", 28.0f}, std::pair{"Y", 27.0f}}) {
         Rig rig("sumnofile");
         setTable(rig.cv, {7.0f});
+        RowContext ctx = tableContext();
         rig.cv.FILE24 = file24;
         rig.cv.TIMECHOICE = timechoice;
         rig.cv.SUMFILE = rig.dir.file("HFP_24HR.DAT");
-        SUMSTART(rig.app);
+        SUMSTART(rig.app, ctx);
         EXPECT_FALSE(std::filesystem::exists(rig.cv.SUMFILE));
     }
 }
@@ -163,21 +174,23 @@ TEST(Summary, NoFileUnlessTheTwentyFourHourFileIsChosen) {
 TEST(Summary, AFileThatCannotBeWrittenShowsTheReport) {
     Rig rig("sumfail");
     setTable(rig.cv, {7.0f});
+    RowContext ctx = tableContext();
     rig.cv.SUMFILE = rig.dir.file("missing-folder/HFP_24HR.DAT");
     rig.answer({"", ""});
-    SUMSTART(rig.app);
-    SUMFILEROW(rig.app, 1);
+    SUMSTART(rig.app, ctx);
+    SUMFILEROW(rig.app, ctx, 1);
     EXPECT_TRUE(rig.io.remaining() == 0);
 }
 
 TEST(Summary, ScreenTitleHoursAndPanel) {
     Rig rig("sumscreen");
     setTable(rig.cv, {1.8f, 3.5f, 7.0f, 10.1f, 14.0f, 18.1f, 21.0f, 24.9f, 28.0f});
+    RowContext ctx = tableContext();
     rig.cv.FILE24 = "N";
-    buildTable(rig, false);
-    SUMCELL(rig.app, 24, 9, cell(-12, 14));
+    buildTable(rig, ctx, false);
+    SUMCELL(rig.app, ctx, 24, 9, cell(-12, 14));
     rig.answer({"c"});
-    EXPECT_TRUE(SUMPANEL(rig.app));
+    EXPECT_TRUE(SUMPANEL(rig.app, ctx));
     EXPECT_EQ(rig.cv.SUMANSWER, "C");
     EXPECT_EQ(rig.cv.SUMTITLE, "S/N(dB)");
 
@@ -231,7 +244,7 @@ TEST(Summary, ScreenTitleHoursAndPanel) {
     EXPECT_EQ(rig.io.prompts[0].cursor(), (std::pair{25, 77}));
 
     rig.answer({"q"});
-    EXPECT_FALSE(SUMPANEL(rig.app));
+    EXPECT_FALSE(SUMPANEL(rig.app, ctx));
     EXPECT_EQ(rig.cv.SUMANSWER, "Q");
 }
 
@@ -239,7 +252,7 @@ TEST(Summary, TitlesAndCellsByDisplayType) {
     // Types outside 1 to 8 (no display type file, or an odd entry in it) show
     // type 1, so the title always says what the cells hold.
     const std::pair<float, std::pair<const char*, const char*>> cases[] = {
-        {1, {"S/N(dB)", " 11 "}},  {2, {"DBuV(dB)", " 22 "}},   {3, {"TOTREL%", " 33 "}},
+        {1, {"S/N(dB)", " 11 "}},  {2, {"DBuV(dB)", " 49 "}},   {3, {"TOTREL%", " 33 "}},
         {4, {"PATHREL%", " 44 "}}, {5, {"SIGREL%", " 55 "}},    {6, {"ANG(deg)", " 66 "}},
         {7, {"E/F Hops", "2FE "}}, {8, {"S Mtr+dB", "9+12"}},   {0, {"S/N(dB)", " 11 "}},
         {9, {"S/N(dB)", " 11 "}},  {2.5f, {"S/N(dB)", " 11 "}},
@@ -248,10 +261,11 @@ TEST(Summary, TitlesAndCellsByDisplayType) {
         SCOPED_TRACE(type);
         Rig rig("sumtypes");
         setTable(rig.cv, {7.0f});
+        RowContext ctx = tableContext();
         rig.cv.FILE24 = "N";
-        rig.cv.DISPCODE = type;
-        SUMSTART(rig.app);
-        SUMCELL(rig.app, 1, 1, cell(11, 9));
+        ctx.DISPCODE = type;
+        SUMSTART(rig.app, ctx);
+        SUMCELL(rig.app, ctx, 1, 1, cell(11, 9));
         const std::string title = expected.first;
         EXPECT_EQ(rig.at(1, 71, 10), title + std::string(10 - title.size(), ' '));
         EXPECT_EQ(rig.at(2, 14, 4), expected.second);
@@ -261,16 +275,17 @@ TEST(Summary, TitlesAndCellsByDisplayType) {
 TEST(Summary, LongNamesAreCutAtTheScreenEdgeNotWrappedOntoTheTable) {
     Rig rig("sumlong");
     setTable(rig.cv, {7.0f});
+    RowContext ctx = tableContext();
     rig.cv.FILE24 = "Y";
     rig.cv.SUMFILE = rig.dir.file("HFP_24HR.DAT");
     rig.cv.TXNAME = "ABCDEFGHIJKLMNOPQRSTUVWXYZ12";
     rig.cv.FHOPANG = 12.34f;
-    SUMSTART(rig.app);
-    SUMCELL(rig.app, 4, 1, cell(5, 9));   // hour 3, row 5
-    SUMCELL(rig.app, 13, 1, cell(5, 9));  // hour 12, row 14
-    SUMFILEROW(rig.app, 3);
+    SUMSTART(rig.app, ctx);
+    SUMCELL(rig.app, ctx, 4, 1, cell(5, 9));   // hour 3, row 5
+    SUMCELL(rig.app, ctx, 13, 1, cell(5, 9));  // hour 12, row 14
+    SUMFILEROW(rig.app, ctx, 3);
     rig.answer({""});
-    SUMPANEL(rig.app);
+    SUMPANEL(rig.app, ctx);
     const auto& s = rig.io.prompts[0].rows;
     EXPECT_EQ(s[3].substr(69), "KLMNOPQRSTU");
     EXPECT_EQ(s[4].substr(0, 9), " 3    9.0");
