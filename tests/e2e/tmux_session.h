@@ -66,6 +66,7 @@ inline CommandResult runCommand(const std::vector<std::string>& argv, const std:
                 ::putenv(const_cast<char*>(e.c_str()));
         }
         std::vector<char*> args;
+        args.reserve(argv.size() + 1);
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         ::execvp(args[0], args.data());
