@@ -27,7 +27,7 @@ std::string inputCoordinate(Console& con) {
 std::string openOutput(Console& con, ReplaceFile& file) {
     for (;;) {
         con.put("ENTER NAME OF LAT/LON FILE: ");
-        const std::string name = inputAnswer(con);
+        std::string name = inputAnswer(con);
         try {
             file.open(name);
             return name;

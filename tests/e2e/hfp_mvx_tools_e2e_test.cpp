@@ -355,7 +355,7 @@ TEST(HfpMvxToolsE2E, ChoiceThirteenTabulatesTheDipoleGainsAndLeavesThePanel) {
         EXPECT_EQ(*rx, *tx);
         EXPECT_TRUE(near(*sum, 2 * g)) << *sum;
         EXPECT_TRUE(near(*ratio, std::pow(10.0, *sum / 10))) << *ratio;
-        if (dipole.count(angle)) {
+        if (dipole.contains(angle)) {
             EXPECT_EQ(std::lround(*tx * 100), std::lround(dipole.at(angle) * 100));
         }
     }

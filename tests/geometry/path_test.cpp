@@ -40,8 +40,12 @@ TEST(PurePath, ReferencePaths) {
         for (const float angle : {PATHANGLE(p), pathAngleByAcos(p)}) {
             const PathLength len = pathDistances(angle, long_path);
             const Bearings b = BEARING(p, long_path);
-            if (c.distkmr != kNone) EXPECT_EQ(len.DISTKMR, c.distkmr) << c.what;
-            if (c.distmi != kNone) EXPECT_EQ(len.DISTMI, c.distmi) << c.what;
+            if (c.distkmr != kNone) {
+                EXPECT_EQ(len.DISTKMR, c.distkmr) << c.what;
+            }
+            if (c.distmi != kNone) {
+                EXPECT_EQ(len.DISTMI, c.distmi) << c.what;
+            }
             EXPECT_EQ(b.BRNG, c.brng) << c.what;
             EXPECT_EQ(b.BACKBRNG, c.backbrng) << c.what;
         }

@@ -142,6 +142,7 @@ struct TimeCase {
 
 std::vector<std::string> hours(int n) {
     std::vector<std::string> v;
+    v.reserve(static_cast<std::size_t>(n));
     for (int h = 0; h < n; ++h) v.push_back(std::to_string(h));
     return v;
 }

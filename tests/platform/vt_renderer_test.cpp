@@ -22,7 +22,7 @@ class FakeTerminal {
         int fg = 39;
         int bg = 49;
     };
-    FakeTerminal() : cells_(kRows * kCols) {}
+    FakeTerminal() : cells_(static_cast<std::size_t>(kRows) * kCols) {}
 
     void apply(const std::string& bytes) {
         for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -70,7 +70,7 @@ class FakeTerminal {
         std::vector<int> n = numbers(params);
         switch (final) {
             case 'H':
-                row_ = n.size() > 0 && n[0] > 0 ? n[0] : 1;
+                row_ = !n.empty() && n[0] > 0 ? n[0] : 1;
                 col_ = n.size() > 1 && n[1] > 0 ? n[1] : 1;
                 break;
             case 'm':
