@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 
@@ -47,7 +48,12 @@ std::string dataDirectory() {
     const std::string bin = programFolder();
     if (!bin.empty()) {
         const std::string installed = bin + "/../share/skipcast-mvx";
-        if (holdsDeliveredFiles(installed)) return installed;
+        if (holdsDeliveredFiles(installed)) {
+            char* real = ::realpath(installed.c_str(), nullptr);
+            const std::string shown = real != nullptr ? real : installed;
+            std::free(real);
+            return shown;
+        }
     }
     const std::string source = MVX_SOURCE_DATA_DIR;
     if (!source.empty() && holdsDeliveredFiles(source)) return source;

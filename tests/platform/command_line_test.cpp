@@ -41,7 +41,11 @@ TEST(CommandLine, OptionsAndUnknownArguments) {
         {tool, {"in.dat", "out.dat"}, true, std::nullopt, "", ""},
         {tool, {"in.dat"}, true, std::nullopt, "", ""},
         {tool, {"in.dat", "-x"}, true, 2, "", "tool: unknown argument \"-x" + see_tool},
-        {main, {"--version", "--init"}, false, 2, "",
+        {main,
+         {"--version", "--init"},
+         false,
+         2,
+         "",
          "main: unknown argument \"--init\" (main --help lists the options)\n"},
     };
     for (const Case& c : cases) {
