@@ -186,7 +186,9 @@ TEST(TerminalE2E, TheEnlargeRequestIsWholeInNarrowWindows) {
         {40, "Enlarge to 80 x 25 (now 40 x 25)"},
         {20, "Need 80x25 (20x25)"},
     };
-    for (const auto& [cols, text] : table) {
+    for (const auto& row : table) {
+        const int cols = row.first;
+        const std::string& text = row.second;
         TmuxSession::Options opt;
         opt.cols = cols;
         TmuxSession t({kDemo}, opt);
