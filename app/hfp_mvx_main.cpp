@@ -4,14 +4,35 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/dispatch.h"
 #include "core/app.h"
+#include "platform/command_line.h"
 #include "platform/errors.h"
 #include "platform/terminal.h"
 
-int main() {
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: hfp_mvx [--init | --help | --version]\n"
+    "HF sky-wave propagation predictor for radio amateurs, driven by a menu in an\n"
+    "80 x 25 terminal. It reads and writes its files in the current folder.\n"
+    "\n"
+    "  --init     copy the delivered settings, display and location files into the\n"
+    "             current folder (files already there are left as they are)\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "\n"
+    "A first start: mkdir ~/skipcast && cd ~/skipcast && hfp_mvx --init && hfp_mvx\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (std::optional<int> done = mvx::handleOptions(
+            {"hfp_mvx", kHelp, true}, {argv + 1, argv + argc}, false, std::cout, std::cerr))
+        return *done;
     bool input_ended = false;
     bool faulted = false;
     std::string fault;

@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "text/error_table.h"
+#include "text/location_file.h"
 
 namespace mvx {
 
@@ -96,6 +97,10 @@ std::optional<Header> parseHeader(std::string_view text, int line) {
     if (prefix.empty() || prefix.find_first_of(" \t,;\"") != std::string_view::npos)
         throw CtyFormatError(line,
                              "primary prefix \"" + std::string(fields[7]) + "\" is not valid");
+    // The main program would stop reading the location file at such a record.
+    if (prefix == kEndOfFilePrefix)
+        throw CtyFormatError(
+            line, "primary prefix \"" + std::string(fields[7]) + "\" is the end-of-file mark");
     e.prefix = std::string(prefix);
     return h;
 }

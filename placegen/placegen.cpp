@@ -92,29 +92,54 @@ PlacegenResult runPlacegen(Console& con) {
     } catch (const Interrupted& e) {
         return {e.status(), "interrupted; no file written"};
     }
+    const bool existed = fileExists(name);
 
     int entries = 0;
     PlacegenResult result;
+    bool aborted = false;
     try {
         entryLoop(con, file, entries);
     } catch (const EndOfInput&) {
         // Leaving without the empty prefix would leave a file the main program
         // cannot finish reading: the entries so far are closed off properly.
         result = {1, "end of input; "};
+        aborted = true;
     } catch (const Interrupted& e) {
         result = {e.status(), "interrupted; "};
+        aborted = true;
     } catch (const RuntimeError& e) {
         return {1,
                 "cannot write " + name + " (" + fileErrorText(e.code()) + "); nothing was written"};
     }
+    // An unfinished run never replaces a file that was there before.
+    const bool keep_old = aborted && (existed || fileExists(name));
+    if (keep_old && entries == 0) {
+        result.note += name + " left as it was; no entries to keep";
+        return result;
+    }
+    std::string written = name;
     try {
         file.write(endOfFileRecordLine());
-        file.close();
+        if (!keep_old) {
+            file.close();
+        } else {
+            // The first free name beside it: NAME.1, NAME.2, ...
+            for (int n = 1;; ++n) {
+                written = name + "." + std::to_string(n);
+                try {
+                    file.closeAsNew(written);
+                    break;
+                } catch (const RuntimeError& e) {
+                    if (e.code() != err::kFileAlreadyExists || n == 999) throw;
+                }
+            }
+            result.note += name + " left as it was; ";
+        }
     } catch (const RuntimeError& e) {
-        return {1,
-                "cannot write " + name + " (" + fileErrorText(e.code()) + "); nothing was written"};
+        return {1, "cannot write " + written + " (" + fileErrorText(e.code()) +
+                       "); nothing was written"};
     }
-    result.note += name + " written with " + entryCount(entries) + " and its end-of-file record";
+    result.note += written + " written with " + entryCount(entries) + " and its end-of-file record";
     return result;
 }
 

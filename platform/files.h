@@ -10,7 +10,10 @@ namespace mvx {
 std::string readTextFile(const std::string& path);
 
 // Creates or replaces a file through a temporary file and a rename, so a
-// failed store never destroys the previous file.
+// failed store never destroys the previous file. The temporary file has no
+// name until it is complete, so a run killed mid-write leaves nothing behind;
+// where the system cannot do that, it is named ".NAME.tmp<pid>_<n>", and
+// such names left by runs that no longer exist are cleared on the next open.
 class ReplaceFile {
   public:
     ReplaceFile() = default;
@@ -25,12 +28,22 @@ class ReplaceFile {
     void write(std::string_view data);
     // Flushes and renames over the target; throws on failure, target untouched.
     void close();
+    // Flushes and gives the file the name `path` instead, never replacing
+    // anything: throws 58 when `path` exists, and the file stays open for
+    // another name.
+    void closeAsNew(const std::string& path);
 
   private:
     void discard();
+    // Flushes; on failure the file is discarded and the error thrown.
+    void flush();
+    // Gives the unnamed file a temporary name beside the target.
+    void nameTemporary();
 
     int fd_ = -1;
+    bool unnamed_ = false;  // an O_TMPFILE file, not yet linked anywhere
     std::string path_;
+    std::string temp_prefix_;
     std::string temp_path_;
 };
 

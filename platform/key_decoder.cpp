@@ -67,6 +67,8 @@ std::optional<Key> KeyDecoder::feed(char byte) {
             return Key{Key::Kind::EndOfFile};
         case 0x03:
             return Key{Key::Kind::Interrupt};
+        case 0x1a:
+            return Key{Key::Kind::Suspend};
         default:
             if (b >= 0x20 && b < 0x7f) return Key{Key::Kind::Char, byte};
             return std::nullopt;  // other controls and non-ASCII bytes

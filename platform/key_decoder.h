@@ -7,7 +7,7 @@
 namespace mvx {
 
 struct Key {
-    enum class Kind { Char, Backspace, KillLine, Enter, EndOfFile, Interrupt };
+    enum class Kind { Char, Backspace, KillLine, Enter, EndOfFile, Interrupt, Suspend };
     Kind kind;
     char ch = 0;  // for Char: printable ASCII only
     bool operator==(const Key&) const = default;

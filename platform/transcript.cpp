@@ -77,10 +77,10 @@ std::string Transcript::text() const {
 }
 
 std::string Transcript::take() {
-    text_.append(line_, line_out_);
+    std::string out = std::move(text_);
+    text_.clear();
+    out.append(line_, line_out_);
     line_out_ = line_.size();
-    std::string out = text_.substr(taken_);
-    taken_ = text_.size();
     return out;
 }
 

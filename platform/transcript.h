@@ -27,11 +27,14 @@ class Transcript {
     // The answer typed at a prompt, then the line end the ENTER gives.
     void answer(std::string_view text);
 
-    // Everything written so far, the open line included.
+    // Everything written and not yet taken, the open line included.
     std::string text() const;
     // Hands out what was written since the last take (the plain console
-    // writes it to stdout before every read).
+    // writes it to stdout before every read) and forgets it: only the open
+    // line stays, as the next line may still write over it.
     std::string take();
+    // Characters held: bounded by the open line once everything is taken.
+    std::size_t retained() const { return text_.size() + line_.size(); }
 
   private:
     bool atLineStart() const { return col_ == 1; }
@@ -39,11 +42,10 @@ class Transcript {
     void padTo(int col);
     void writeChar(char ch);
 
-    std::string text_;          // finished text, and the handed-out part of the open line
+    std::string text_;          // finished text not yet taken
     std::string line_;          // the open line
     std::size_t line_out_ = 0;  // characters of the open line already handed out
-    std::size_t taken_ = 0;
-    int col_ = 1;  // transcript column, 1-based
+    int col_ = 1;               // transcript column, 1-based
 };
 
 }  // namespace mvx

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <initializer_list>
 
 #include "platform/entry_editor.h"
 #include "platform/errors.h"
@@ -13,9 +14,6 @@
 
 namespace mvx {
 namespace {
-
-constexpr const char* kTooSmall =
-    "Please enlarge this window: the program needs an 80 x 25 terminal.";
 
 // How long a lone ESC waits for the rest of a sequence before it is dropped.
 constexpr int kEscapeWaitMs = 50;
@@ -27,10 +25,35 @@ sigset_t endingSignals() {
     sigaddset(&set, SIGTERM);
     sigaddset(&set, SIGHUP);
     sigaddset(&set, SIGWINCH);
+    sigaddset(&set, SIGTSTP);
+    sigaddset(&set, SIGCONT);
     return set;
 }
 
+// Takes any pending signal of `which` without waiting.
+void dropPending(std::initializer_list<int> which) {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : which) sigaddset(&set, sig);
+    const timespec now{};
+    while (::sigtimedwait(&set, nullptr, &now) > 0) {
+    }
+}
+
 }  // namespace
+
+std::string tooSmallText(int cols, int rows) {
+    const std::string c = std::to_string(cols);
+    const std::string r = std::to_string(rows);
+    const std::string texts[] = {
+        "Please enlarge this window: the program needs 80 x 25, it is " + c + " x " + r + ".",
+        "Please enlarge the window to 80 x 25 (now " + c + " x " + r + ").",
+        "Enlarge to 80 x 25 (now " + c + " x " + r + ")",
+    };
+    for (const std::string& t : texts)
+        if (static_cast<int>(t.size()) <= cols) return t;
+    return "Need 80x25 (" + c + "x" + r + ")";
+}
 
 TtyIO::TtyIO(int in_fd, int out_fd) : in_(in_fd), out_(out_fd) {
     if (::isatty(in_) == 0 || ::isatty(out_) == 0 || ::tcgetattr(in_, &saved_) != 0)
@@ -93,7 +116,7 @@ void TtyIO::updateSize() {
         small = ws.ws_col < kCols || ws.ws_row < kRows;
     // After any resize the terminal may have reflowed what it showed.
     renderer_.invalidate();
-    if (small) send(std::string("\x1b[0m\x1b[2J\x1b[H") + kTooSmall);
+    if (small) send("\x1b[0m\x1b[2J\x1b[H" + tooSmallText(ws.ws_col, ws.ws_row));
     too_small_ = small;
 }
 
@@ -108,6 +131,8 @@ void TtyIO::suspend() {
 
 void TtyIO::resume(const Screen& screen) {
     if (status_ != 0 || active_) return;
+    // A stop asked for while the shell had the terminal was the shell's.
+    dropPending({SIGTSTP, SIGCONT});
     enter();
     present(screen);
 }
@@ -118,12 +143,41 @@ void TtyIO::interrupt(int status) {
     throw Interrupted(status);
 }
 
+void TtyIO::stopJob(const Screen& screen) {
+    leave();
+    // The whole job stops, as for Ctrl-Z in a cooked terminal, by the signal's
+    // default action: SIGTSTP is blocked for the signalfd, so it is let through
+    // for this moment only, and the process stays here until continued. (A job
+    // without job control, an orphaned process group, does not stop at all.)
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    ::kill(0, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    ::sigprocmask(SIG_BLOCK, &tstp, nullptr);
+    dropPending({SIGCONT});
+    // What the terminal was set to meanwhile is what the exit restores.
+    (void)::tcgetattr(in_, &saved_);
+    enter();
+    present(screen);
+}
+
 bool TtyIO::takeSignal(const Screen& screen) {
     signalfd_siginfo info{};
     while (::read(signal_fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
         if (info.ssi_signo == SIGWINCH) {
             updateSize();
             present(screen);
+        } else if (info.ssi_signo == SIGTSTP) {
+            stopJob(screen);
+        } else if (info.ssi_signo == SIGCONT) {
+            // Continued after a stop the program could not see (SIGSTOP): the
+            // terminal may have been reset meanwhile, so it is set up afresh.
+            if (active_) {
+                active_ = false;
+                enter();
+                present(screen);
+            }
         } else {
             status_ = 128 + static_cast<int>(info.ssi_signo);
             return true;
@@ -164,6 +218,9 @@ std::optional<std::string> TtyIO::readLine(Screen& screen) {
                     break;
                 case Key::Kind::Interrupt:
                     interrupt(128 + SIGINT);
+                case Key::Kind::Suspend:
+                    stopJob(screen);
+                    break;
             }
         }
         present(screen);

@@ -2,6 +2,8 @@
 // The real terminal: raw keyboard, the alternate screen, the model drawn with
 // VT/ANSI sequences, line entry with editing. Ctrl-C, SIGINT, SIGTERM and
 // SIGHUP restore the terminal and end the program through Interrupted.
+// Ctrl-Z and SIGTSTP restore the terminal and stop the job; when it is
+// continued, the terminal is taken again and the screen redrawn.
 //
 // The signals are blocked for the whole life of the object and read through a
 // signalfd polled together with the keyboard, so no handler and no global
@@ -18,6 +20,10 @@
 #include "platform/vt_renderer.h"
 
 namespace mvx {
+
+// The request shown while the window is smaller than 80 x 25: the longest
+// wording that fits in `cols` columns, always with the size it has now.
+std::string tooSmallText(int cols, int rows);
 
 class TtyIO : public ConsoleIO {
   public:
@@ -43,6 +49,9 @@ class TtyIO : public ConsoleIO {
     // Takes one pending signal; true when it ends the program (status_ set).
     bool takeSignal(const Screen& screen);
     [[noreturn]] void interrupt(int status);
+    // Job control: hands the terminal back, stops the job, and takes the
+    // terminal again once the job is continued.
+    void stopJob(const Screen& screen);
 
     int in_;
     int out_;

@@ -2,6 +2,7 @@
 // the screen model holds, the entry editing works, interrupts restore the
 // terminal, and without a terminal nothing but plain text comes out.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -169,12 +170,78 @@ TEST(TerminalE2E, ASmallTerminalSaysSoAndTheModelReturnsWhenItGrows) {
     small.cols = 70;
     small.rows = 20;
     TmuxSession t({kDemo}, small);
-    ASSERT_TRUE(t.waitFor("needs an 80 x 25 terminal")) << t.capture();
+    ASSERT_TRUE(t.waitFor("needs 80 x 25, it is 70 x 20.")) << t.capture();
     t.type("typed while small");
     t.key("Enter");
     t.resize(80, 25);
     ASSERT_TRUE(t.waitFor("You typed: [typed while small]")) << t.capture();
     expectPaneIsModel(t, 2);
+}
+
+// Narrower windows get a shorter wording, never a cut one.
+TEST(TerminalE2E, TheEnlargeRequestIsWholeInNarrowWindows) {
+    REQUIRE_TMUX();
+    const std::pair<int, std::string> table[] = {
+        {60, "Please enlarge the window to 80 x 25 (now 60 x 25)."},
+        {40, "Enlarge to 80 x 25 (now 40 x 25)"},
+        {20, "Need 80x25 (20x25)"},
+    };
+    for (const auto& row : table) {
+        const int cols = row.first;
+        const std::string& text = row.second;
+        TmuxSession::Options opt;
+        opt.cols = cols;
+        TmuxSession t({kDemo}, opt);
+        ASSERT_TRUE(t.waitUntil([&](const std::string&) { return t.rows()[0] == text; }))
+            << cols << ":\n"
+            << t.capture();
+        t.resize(80, 25);
+        expectPaneIsModel(t, 1);
+    }
+}
+
+// Ctrl-Z under a shell with job control: the shell gets a sane terminal back,
+// and fg brings the program back exactly as it was, entry in progress included.
+TEST(TerminalE2E, CtrlZStopsTheJobWithTheTerminalRestoredAndFgRedrawsIt) {
+    REQUIRE_TMUX();
+    if (::access("/bin/bash", X_OK) != 0) GTEST_SKIP() << "bash is missing";
+    TmuxSession::Options opt;
+    opt.env = {"PS1=job-shell> ", "HISTFILE=/dev/null"};
+    TmuxSession t({"/bin/bash", "--norc", "--noprofile", "-i"}, opt);
+    ASSERT_TRUE(t.waitFor("job-shell>")) << t.capture();
+    t.type("'" + kDemo + "'");
+    t.key("Enter");
+    ASSERT_TRUE(t.waitFor("Entry 1:")) << t.capture();
+    t.type("abc");
+    ASSERT_TRUE(t.waitFor("Entry 1: abc"));
+    const std::vector<std::string> before = t.rows();
+    const std::pair<int, int> cursor = t.cursor();
+
+    t.key("C-z");
+    ASSERT_TRUE(t.waitFor("Stopped")) << t.capture();
+    EXPECT_EQ(t.format("#{alternate_on}"), "0");
+    EXPECT_EQ(t.format("#{cursor_flag}"), "1");
+    t.type("stty -a | tr ' ' '\\n' | grep -c -x -e -icanon -e -echo -e -isig -e -icrnl");
+    t.key("Enter");
+    ASSERT_TRUE(t.waitUntil([](const std::string& pane) {
+        return pane.find("\n0\n") != std::string::npos;
+    })) << t.capture();
+
+    t.type("fg");
+    t.key("Enter");
+    ASSERT_TRUE(t.waitUntil([&](const std::string&) { return t.rows() == before; })) << t.capture();
+    EXPECT_EQ(t.cursor(), cursor);
+    EXPECT_EQ(t.format("#{alternate_on}"), "1");
+    t.type("def");
+    t.key("Enter");
+    ASSERT_TRUE(t.waitFor("You typed: [abcdef]")) << t.capture();
+    t.type("quit");
+    t.key("Enter");
+    ASSERT_TRUE(
+        t.waitUntil([&](const std::string&) { return t.format("#{alternate_on}") == "0"; }));
+    t.type("echo \"demo-status=$?\"");
+    t.key("Enter");
+    ASSERT_TRUE(t.waitFor("demo-status=0")) << t.capture();
 }
 
 TEST(TerminalE2E, TheCommandShellGetsTheTerminalAndTheScreenComesBack) {

@@ -74,6 +74,8 @@ TEST(CtyImport, MalformedInputNamesTheLineAndWritesNothing) {
         {good + "Fiji:  32:  56:  OC:  -17.78:  west:  -12.0:  3D2:\n    3D2;\n", 3, "longitude"},
         {good + "Fiji:  32:  56:  OC:  -17.78:  -177.92:  -12.0:  :\n    3D2;\n", 3,
          "primary prefix"},
+        {good + "Nowhere:  32:  56:  OC:  -17.78:  -177.92:  -12.0:  EOF:\n    EOF;\n", 3,
+         "primary prefix \"EOF\" is the end-of-file mark"},
         {"", 0, "no entities"},
     };
     for (const Case& c : cases) {

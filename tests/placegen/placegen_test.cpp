@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/errors.h"
 #include "tests/support/platform_rig.h"
 #include "tests/support/scripted_io.h"
 #include "text/location_file.h"
@@ -107,6 +108,79 @@ TEST(Placegen, EndOfInputStillEndsTheFileWithItsEndRecord) {
               "\"W1\",42.35,71.05,\"USA\",\"NA\",\"08\",\"05\"\r\n" + kEndRecord);
     EXPECT_NE(run.result.note.find("end of input"), std::string::npos);
     EXPECT_EQ(dir.entryCount(), 1);
+}
+
+// Answers, then the end the run meets when they are used up: end of input
+// (Ctrl-D) or an interrupt (Ctrl-C, SIGTERM, SIGHUP) with its status.
+class EndingIO : public ScriptedIO {
+  public:
+    EndingIO(std::vector<std::string> answers, int interrupt_status)
+        : ScriptedIO(std::move(answers)), status_(interrupt_status) {}
+    std::optional<std::string> readLine(Screen& screen) override {
+        if (remaining() == 0 && status_ != 0) throw Interrupted(status_);
+        return ScriptedIO::readLine(screen);
+    }
+
+  private:
+    int status_;
+};
+
+// However an unfinished run ends, a file that was there stays byte for byte;
+// what was typed goes to the first free name beside it.
+TEST(Placegen, AnAbortedRunNeverReplacesAnExistingFile) {
+    const std::string six = "six entries of an old file\r\n";
+    const std::string w1 = "\"W1\",42.35,71.05,\"USA\",\"NA\",\"08\",\"05\"\r\n";
+    const std::vector<std::string> one_entry = {"W1", "42.35", "71.05", "USA", "NA", "08", "05"};
+    for (int status : {1, 130, 143, 129}) {
+        SCOPED_TRACE(status);
+        const int interrupt = status == 1 ? 0 : status;
+        {
+            // Stopped at the first prefix: nothing to keep, nothing written.
+            ScratchDir dir("placegen_abort_none");
+            std::ofstream(dir.file("KEEP.DAT"), std::ios::binary) << six;
+            EndingIO io({dir.file("KEEP.DAT")}, interrupt);
+            Console con(io);
+            PlacegenResult r = runPlacegen(con);
+            EXPECT_EQ(r.status, status);
+            EXPECT_EQ(dir.read("KEEP.DAT"), six);
+            EXPECT_EQ(dir.entryCount(), 1);
+            EXPECT_NE(r.note.find("KEEP.DAT left as it was; no entries to keep"), std::string::npos)
+                << r.note;
+        }
+        {
+            // One entry typed, halfway through the second; KEEP.DAT.1 is taken too.
+            ScratchDir dir("placegen_abort_some");
+            std::ofstream(dir.file("KEEP.DAT"), std::ios::binary) << six;
+            std::ofstream(dir.file("KEEP.DAT.1"), std::ios::binary) << "taken\r\n";
+            std::vector<std::string> answers = {dir.file("KEEP.DAT")};
+            answers.insert(answers.end(), one_entry.begin(), one_entry.end());
+            answers.insert(answers.end(), {"VE3", "43"});
+            EndingIO io(answers, interrupt);
+            Console con(io);
+            PlacegenResult r = runPlacegen(con);
+            EXPECT_EQ(r.status, status);
+            EXPECT_EQ(dir.read("KEEP.DAT"), six);
+            EXPECT_EQ(dir.read("KEEP.DAT.1"), "taken\r\n");
+            EXPECT_EQ(dir.read("KEEP.DAT.2"), w1 + kEndRecord);
+            EXPECT_EQ(dir.entryCount(), 3);
+            EXPECT_NE(r.note.find("KEEP.DAT left as it was; " + dir.file("KEEP.DAT.2") +
+                                  " written with 1 entry and its end-of-file record"),
+                      std::string::npos)
+                << r.note;
+        }
+        {
+            // A new file gets what was typed and its end record, as a finished one.
+            ScratchDir dir("placegen_abort_new");
+            std::vector<std::string> answers = {dir.file("NEW.DAT")};
+            answers.insert(answers.end(), one_entry.begin(), one_entry.end());
+            EndingIO io(answers, interrupt);
+            Console con(io);
+            PlacegenResult r = runPlacegen(con);
+            EXPECT_EQ(r.status, status);
+            EXPECT_EQ(dir.read("NEW.DAT"), w1 + kEndRecord);
+            EXPECT_EQ(dir.entryCount(), 1);
+        }
+    }
 }
 
 TEST(Placegen, EndOfInputBeforeTheNameWritesNothing) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/errors.h"
@@ -113,7 +114,25 @@ TEST(Transcript, TakeHandsOutOnlyWhatIsNew) {
     t.endLine();
     EXPECT_EQ(t.take(), "\n");
     EXPECT_EQ(t.take(), "");
-    EXPECT_EQ(t.text(), "ab\n");
+    EXPECT_EQ(t.text(), "");
+}
+
+// A long piped run holds no more than the open line, however much it printed.
+TEST(Transcript, WhatIsTakenIsNotKept) {
+    Transcript t;
+    Screen s;
+    std::size_t most = 0;
+    for (int i = 0; i < 20000; ++i) {
+        t.locate(s, 5, 1);
+        t.put(s, "row " + std::to_string(i));
+        t.locate(s, 5, 40);
+        t.put(s, "cell");
+        t.endLine();
+        if (i % 3 == 0) t.answer("an answer");
+        EXPECT_FALSE(t.take().empty());
+        most = std::max(most, t.retained());
+    }
+    EXPECT_LE(most, static_cast<std::size_t>(kCols));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -70,6 +72,57 @@ TEST(Files, AnUnfinishedReplaceLeavesTheOldFileAndNoTemporaryFile) {
     }  // destroyed without close, as when the program stops mid-store
     EXPECT_EQ(readFile(path), "keep me");
     EXPECT_EQ(dir.entryCount(), 1);
+}
+
+// A store killed mid-write (no destructor runs) leaves no file of its own,
+// and named temporaries left by runs that are gone are cleared by the next store.
+TEST(Files, AStoreKilledMidWriteLeavesNothingAndStaleTemporariesAreCleared) {
+    ScratchDir dir("platform_killed");
+    const std::string path = dir.file("HFP_MVX.DEF");
+    writeFile(path, "old\r\n");
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ReplaceFile f;
+        f.open(path);
+        f.write("half a settings file");
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(dir.entryCount(), 1);
+    EXPECT_EQ(readFile(path), "old\r\n");
+
+    // The dead child's pid names a stale temporary; pid 1 always exists.
+    const std::string stale = dir.file(".HFP_MVX.DEF.tmp" + std::to_string(child) + "_0");
+    const std::string live = dir.file(".HFP_MVX.DEF.tmp1_0");
+    const std::string other = dir.file(".HFP_MVX.DEF.tmpnotes");
+    for (const std::string& p : {stale, live, other}) writeFile(p, "x");
+    ReplaceFile f;
+    f.open(path);
+    f.write("new\r\n");
+    f.close();
+    EXPECT_EQ(readFile(path), "new\r\n");
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(live));
+    EXPECT_TRUE(std::filesystem::exists(other));
+}
+
+TEST(Files, CloseAsNewNeverReplacesAndKeepsTheFileForAnotherName) {
+    ScratchDir dir("platform_as_new");
+    const std::string keep = dir.file("KEEP.DAT");
+    writeFile(keep, "six entries\r\n");
+    ReplaceFile f;
+    f.open(keep);
+    f.write("two entries\r\n");
+    EXPECT_EQ(codeOf([&] { f.closeAsNew(keep); }), err::kFileAlreadyExists);
+    EXPECT_TRUE(f.isOpen());
+    f.closeAsNew(dir.file("KEEP.DAT.1"));
+    EXPECT_FALSE(f.isOpen());
+    EXPECT_EQ(readFile(keep), "six entries\r\n");
+    EXPECT_EQ(readFile(dir.file("KEEP.DAT.1")), "two entries\r\n");
+    EXPECT_EQ(dir.entryCount(), 2);
 }
 
 TEST(Files, AFailedWriteKeepsTheOldFileAndLaterWritesAreBadFileNumber) {

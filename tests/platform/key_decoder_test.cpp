@@ -10,7 +10,7 @@ namespace mvx {
 namespace {
 
 // The keys a byte string gives, as text: printable characters as they are,
-// <BS> <KILL> <ENTER> <EOF> <INT> for the editing keys.
+// <BS> <KILL> <ENTER> <EOF> <INT> <SUSP> for the editing keys.
 std::string decode(const std::string& bytes, KeyDecoder& d) {
     std::string out;
     for (char b : bytes) {
@@ -35,6 +35,9 @@ std::string decode(const std::string& bytes, KeyDecoder& d) {
             case Key::Kind::Interrupt:
                 out += "<INT>";
                 break;
+            case Key::Kind::Suspend:
+                out += "<SUSP>";
+                break;
         }
     }
     return out;
@@ -52,7 +55,7 @@ TEST(KeyDecoder, Table) {
         {"ab\x7f\x08", "ab<BS><BS>"},
         {"x\x15y", "x<KILL>y"},
         {"\x04\x03", "<EOF><INT>"},
-        {"a\tb\x1a\x01", "ab"},                    // other controls are dropped
+        {"a\tb\x1a\x01", "ab<SUSP>"},              // Ctrl-Z; other controls are dropped
         {"\xc3\xa9t\xe2\x82\xac", "t"},            // and so are non-ASCII bytes
         {"\x1b[A\x1b[B\x1b[1;5C\x1b[3~5", "5"},    // arrows, Ctrl-arrow, Delete
         {"\x1bOP\x1bOHz", "z"},                    // F1 and Home in SS3 form

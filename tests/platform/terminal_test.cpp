@@ -179,7 +179,7 @@ TEST(Terminal, ASmallTerminalGetsOneLineAndTheModelAfterResizing) {
     con.put("Menu");
     io.present(con.screen());
     std::string shown = pty.drain();
-    EXPECT_NE(shown.find("needs an 80 x 25 terminal"), std::string::npos);
+    EXPECT_NE(shown.find(tooSmallText(80, 24)), std::string::npos);
     EXPECT_EQ(shown.find("Menu"), std::string::npos);
     pty.resize(30, 100);
     ::raise(SIGWINCH);
@@ -187,6 +187,27 @@ TEST(Terminal, ASmallTerminalGetsOneLineAndTheModelAfterResizing) {
     EXPECT_EQ(con.readEntry(), "x");
     shown = pty.drain();
     EXPECT_NE(shown.find("Menu"), std::string::npos);
+}
+
+// In every width down to 20 columns the request is whole: what is needed and
+// the size the window has now.
+TEST(Terminal, TheEnlargeRequestFitsEveryWidthAndNamesBothSizes) {
+    for (int rows : {1, 24, 25, 120}) {
+        for (int cols = 20; cols < 200; ++cols) {
+            if (cols >= 80 && rows >= 25) continue;
+            const std::string t = tooSmallText(cols, rows);
+            SCOPED_TRACE(std::to_string(cols) + " x " + std::to_string(rows) + ": " + t);
+            EXPECT_LE(static_cast<int>(t.size()), cols);
+            const bool spaced = t.find("80 x 25") != std::string::npos;
+            EXPECT_TRUE(spaced || t.find("80x25") != std::string::npos);
+            const std::string now = spaced ? std::to_string(cols) + " x " + std::to_string(rows)
+                                           : std::to_string(cols) + "x" + std::to_string(rows);
+            EXPECT_NE(t.find(now, t.find("25") + 2), std::string::npos);
+        }
+    }
+    // The full sentence wherever it fits.
+    EXPECT_EQ(tooSmallText(79, 25),
+              "Please enlarge this window: the program needs 80 x 25, it is 79 x 25.");
 }
 
 TEST(Terminal, SuspendHandsBackTheModesAndResumeRedrawsEverything) {

@@ -1,0 +1,71 @@
+#!/bin/sh
+# The installed programs: make install's tree under a scratch prefix holds the
+# programs, data, man pages and notices; hfp_mvx --init seeds an empty folder
+# from it, and hfp_mvx then starts on those files without any error report.
+# Usage: install_e2e.sh BUILD_DIR SOURCE_DIR
+set -eu
+build=$1
+source=$2
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+prefix=$scratch/prefix
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install"
+for f in bin/hfp_mvx bin/placegen bin/ctyimport \
+    share/skipcast-mvx/HFP_MVX.DEF share/skipcast-mvx/MVX_DISP.DEF share/skipcast-mvx/HFP_CTY.DAT \
+    share/man/man1/hfp_mvx.1 share/man/man1/placegen.1 share/man/man1/ctyimport.1 \
+    share/doc/skipcast-mvx/README.md share/doc/skipcast-mvx/country-data-licence.txt; do
+    [ -f "$prefix/$f" ] || fail "$f not installed"
+done
+
+# The man pages are clean roff.
+if command -v groff >/dev/null 2>&1; then
+    for m in "$prefix"/share/man/man1/*.1; do
+        warnings=$(groff -man -Tutf8 -ww -z "$m" 2>&1) || fail "groff $m"
+        [ -z "$warnings" ] || fail "$m: $warnings"
+    done
+fi
+
+# --version and --help on every program; anything else: one line and status 2.
+for p in hfp_mvx placegen ctyimport; do
+    out=$("$prefix/bin/$p" --version) || fail "$p --version status $?"
+    [ "$out" = "$p (SKIPCAST MVX) $(sed -n 's/^project(skipcast_mvx VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")" ] ||
+        fail "$p --version said: $out"
+    "$prefix/bin/$p" --help | grep -q "^Usage: $p" || fail "$p --help"
+    status=0
+    "$prefix/bin/$p" --bogus >"$scratch/out" 2>"$scratch/err" || status=$?
+    [ "$status" -eq 2 ] || fail "$p --bogus gave status $status"
+    [ ! -s "$scratch/out" ] && [ "$(wc -l <"$scratch/err")" -eq 1 ] || fail "$p --bogus said: $(cat "$scratch/err")"
+done
+
+# The README's first start, in an empty folder.
+work=$scratch/skipcast
+mkdir "$work"
+cd "$work"
+share=$(cd "$prefix/share/skipcast-mvx" && pwd -P)
+out=$("$prefix/bin/hfp_mvx" --init) || fail "--init status $?"
+[ "$out" = "hfp_mvx: copied HFP_MVX.DEF, MVX_DISP.DEF, HFP_CTY.DAT from $share" ] || fail "--init said: $out"
+for f in HFP_MVX.DEF MVX_DISP.DEF HFP_CTY.DAT; do
+    cmp -s "$f" "$source/data/$f" || fail "--init copied a different $f"
+done
+printf 'changed\r\n' >MVX_DISP.DEF
+out=$("$prefix/bin/hfp_mvx" --init) || fail "second --init status $?"
+[ "$out" = "hfp_mvx: left as they were: HFP_MVX.DEF, MVX_DISP.DEF, HFP_CTY.DAT" ] ||
+    fail "second --init said: $out"
+[ "$(cat MVX_DISP.DEF)" = "$(printf 'changed\r')" ] || fail "--init overwrote MVX_DISP.DEF"
+cp "$source/data/MVX_DISP.DEF" .
+
+# Month and flux by ENTER, the remembered stations, then 18 E leaves.
+status=0
+printf '\n\n\n\n18\nE\n' | "$prefix/bin/hfp_mvx" >run.out 2>run.err || status=$?
+[ "$status" -eq 0 ] || fail "hfp_mvx status $status: $(cat run.err)"
+grep -q 'Enter Choice: <Default=Pick Time/Display' run.out || fail "no main menu: $(tail -5 run.out)"
+grep -q 'Solar Flux Number (SFN)= 145' run.out || fail "not the delivered settings"
+! grep -q 'ERROR' run.out || fail "an error report: $(grep -A4 ERROR run.out | head -8)"
+[ ! -s run.err ] || fail "hfp_mvx said: $(cat run.err)"
+echo "installed tree: OK"

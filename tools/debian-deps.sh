@@ -1,0 +1,49 @@
+#!/bin/sh
+# Finds what `make run` (run) or `make test` (test) needs and this machine
+# lacks, and on Debian installs just that with apt-get, through sudo when not
+# root, saying what and why. Elsewhere it names what is missing and goes on.
+# Usage: debian-deps.sh run|test
+set -eu
+mode=${1:-test}
+
+missing=""
+why=""
+need() { # package, reason: added when the probe that follows it fails
+    missing="$missing $1"
+    why="$why
+  $1: $2"
+}
+has() { command -v "$1" >/dev/null 2>&1; }
+header() { [ -f "/usr/include/$1" ] || [ -f "/usr/local/include/$1" ]; }
+
+has c++ || has g++ || need g++ "the C++20 compiler"
+has cmake || need cmake "the build"
+has ninja || need ninja-build "the build"
+if [ "$mode" = test ]; then
+    header gtest/gtest.h || need libgtest-dev "the unit tests (GoogleTest)"
+    header benchmark/benchmark.h || need libbenchmark-dev "the benchmarks (Google Benchmark)"
+    header cairo/cairo.h || need libcairo2-dev "drawing (cairo)"
+    has tmux || need tmux "the end-to-end tests in a real terminal"
+    has rsvg-convert || need librsvg2-bin "the picture tests (rsvg-convert)"
+    has groff || need groff-base "checking the man pages"
+    has dpkg-shlibdeps || need dpkg-dev "building the Debian package (dpkg-shlibdeps)"
+fi
+[ -n "$missing" ] || exit 0
+
+if ! has apt-get; then
+    echo "make $mode: not found here, please install:$why" >&2
+    exit 0
+fi
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+    if ! has sudo; then
+        echo "make $mode: missing, and no sudo to install it as root:$why" >&2
+        echo "  as root: apt-get install$missing" >&2
+        exit 1
+    fi
+    sudo=sudo
+fi
+echo "make $mode: installing with apt-get${sudo:+ (through sudo)}:$why"
+$sudo apt-get update -qq
+# shellcheck disable=SC2086
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
