@@ -80,14 +80,19 @@ void checkDouble(double v) {
     std::string c = t;
     for (char& ch : c)
         if (ch == 'D') ch = 'e';
-    // The 16-digit text names the value to within half its last digit (and the
-    // reading adds half a unit of its own).
+    // The 16-digit text names the value to within half its last digit (read
+    // in extended precision: the text of the largest doubles is beyond them).
+    const long double exact = std::strtold(c.c_str(), nullptr);
+    FUZZ_CHECK(std::fabs(exact - static_cast<long double>(v)) <=
+               5.0001e-16L * std::fabs(static_cast<long double>(v)) + 1e-330L);
+    // Read as a double and shown again, it is the same text, except that a
+    // power of ten the double just below it is nearer to comes back as sixteen
+    // 9s of the lower decade, and the text of the largest doubles rounds up
+    // beyond the range (the program reads this form only in single precision).
     const double back = std::strtod(c.c_str(), nullptr);
-    FUZZ_CHECK(std::fabs(back - v) <= 6.2e-16 * std::fabs(v) + 5e-324);
-    // Shown again, it is the same text, except that a power of ten the double
-    // just below it is nearer to can come back as sixteen 9s of the lower decade.
-    const std::string t2 = mvx::numTextDouble(back);
-    if (t2 != t) {
+    if (!std::isfinite(back)) {
+        FUZZ_CHECK(t == "1.797693134862316D+308" || t == "-1.797693134862316D+308");
+    } else if (const std::string t2 = mvx::numTextDouble(back); t2 != t) {
         const std::string d = mantissaDigits(t, 'D');
         FUZZ_CHECK(d.substr(d.find_first_not_of('0')) == "1");
         FUZZ_CHECK(mantissaDigits(t2, 'D') == "9999999999999999");
