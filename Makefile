@@ -10,7 +10,7 @@ CLANG_FLAGS = -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 RUN_CLANG_TIDY ?= run-clang-tidy
 CLANG_FORMAT ?= clang-format
 
-.PHONY: run test build configure install deb bench clean test-clang tidy format format-check
+.PHONY: run test build configure install deb bench clean test-clang tidy format format-check fuzz
 
 configure:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
@@ -36,11 +36,13 @@ test:
 
 # The same build and tests with Clang, in its own tree.
 test-clang:
+	@sh tools/debian-deps.sh checks
 	$(MAKE) test BUILD=$(CLANG_BUILD) CMAKE_FLAGS="$(CLANG_FLAGS) $(CMAKE_FLAGS)"
 
 # clang-tidy (.clang-tidy) over every compiled file; any finding fails.
 # (run-clang-tidy 14 has no -warnings-as-errors: its log is searched instead.)
 tidy:
+	@sh tools/debian-deps.sh checks
 	cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CLANG_FLAGS) >/dev/null
 	@$(RUN_CLANG_TIDY) -p $(CLANG_BUILD) -j $(JOBS) -quiet >$(CLANG_BUILD)/tidy.log 2>&1; rc=$$?; \
 	  if [ $$rc -ne 0 ] || grep -qE '(warning|error): ' $(CLANG_BUILD)/tidy.log; then \
@@ -49,9 +51,20 @@ tidy:
 
 # Layout (.clang-format) of every tracked source file.
 format-check:
+	@sh tools/debian-deps.sh checks
 	git ls-files '*.h' '*.cpp' | xargs $(CLANG_FORMAT) --dry-run -Werror
 format:
 	git ls-files '*.h' '*.cpp' | xargs $(CLANG_FORMAT) -i
+
+# The libFuzzer programs (Clang, ASan + UBSan) in their own tree, each run
+# FUZZ_SECONDS on a scratch copy of its seeds; any finding fails.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 20
+fuzz:
+	@sh tools/debian-deps.sh checks
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DMVX_FUZZ=ON -DMVX_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target mvx_fuzzers
+	tests/fuzz/run_all.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do [ -x $$b ] && $$b; done

@@ -2,7 +2,8 @@
 # Finds what `make run` (run) or `make test` (test) needs and this machine
 # lacks, and on Debian installs just that with apt-get, through sudo when not
 # root, saying what and why. Elsewhere it names what is missing and goes on.
-# Usage: debian-deps.sh run|test
+# Usage: debian-deps.sh run|test|checks (checks: the second compiler, the
+# fuzzers and the static checks of .ci/run, on top of what test needs)
 set -eu
 mode=${1:-test}
 
@@ -19,14 +20,24 @@ header() { [ -f "/usr/include/$1" ] || [ -f "/usr/local/include/$1" ]; }
 has c++ || has g++ || need g++ "the C++20 compiler"
 has cmake || need cmake "the build"
 has ninja || need ninja-build "the build"
-if [ "$mode" = test ]; then
+has pkg-config || need pkg-config "finding cairo for the build"
+header cairo/cairo.h || need libcairo2-dev "drawing pictures (cairo)"
+if [ "$mode" != run ]; then
     header gtest/gtest.h || need libgtest-dev "the unit tests (GoogleTest)"
     header benchmark/benchmark.h || need libbenchmark-dev "the benchmarks (Google Benchmark)"
-    header cairo/cairo.h || need libcairo2-dev "drawing (cairo)"
+    header nlohmann/json.hpp || need nlohmann-json3-dev "reading JSON back in the tests"
+    has python3 || need python3 "reading CSV back in the tests"
     has tmux || need tmux "the end-to-end tests in a real terminal"
     has rsvg-convert || need librsvg2-bin "the picture tests (rsvg-convert)"
     has groff || need groff-base "checking the man pages"
     has dpkg-shlibdeps || need dpkg-dev "building the Debian package (dpkg-shlibdeps)"
+fi
+if [ "$mode" = checks ]; then
+    has clang++ || need clang "the second compiler and the fuzzers"
+    has clang-tidy || need clang-tidy "the static checks (clang-tidy)"
+    has clang-format || need clang-format "the layout check (clang-format)"
+    ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a >/dev/null 2>&1 ||
+        need libclang-rt-dev "the fuzzers (libFuzzer)"
 fi
 [ -n "$missing" ] || exit 0
 

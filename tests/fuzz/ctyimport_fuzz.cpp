@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     FUZZ_CHECK(!cty->entries.empty() || cty->skipped > 0);
     mvx::LocationFileReader rd(readBytes(out));
-    for (const mvx::LocationEntry& e : cty->entries) {
+    for (const mvx::LocationRecord& e : cty->entries) {
         FUZZ_CHECK(std::fabs(e.lat_deg) <= 90 && std::fabs(e.lon_deg) <= 180);
         FUZZ_CHECK(isZone(e.itu_zone, 90) && isZone(e.cq_zone, 40));
         FUZZ_CHECK(!e.prefix.empty() && e.prefix.find_first_of(" \t,;\"") == std::string::npos);

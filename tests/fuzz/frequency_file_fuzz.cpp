@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(again.count == loaded.count);
     // Seven digits do not name every value above 10 MHz: the text is what comes back.
     for (int i = 1; i <= loaded.count; ++i)
-        FUZZ_CHECK(mvx::numText(again.freq[i]) == mvx::numText(loaded.freq[i]));
+        FUZZ_CHECK(mvx::fileNum(again.freq[i]) == mvx::fileNum(loaded.freq[i]));
     mvx::STOREFREQ(again.freq, static_cast<float>(again.count), path);
     FUZZ_CHECK(readBytes(path) == first);
     return 0;

@@ -63,7 +63,7 @@ inline bool readsBackAs(const std::string& shown, const std::string& read_back) 
 // The same for two single-precision values: `written` went into a file in the
 // 7-digit form and `read` came back out.
 inline bool sameAfterReading(float written, float read) {
-    return readsBackAs(numText(written), numText(read));
+    return readsBackAs(fileNum(written), fileNum(read));
 }
 
 // What the record writer makes of a text: quotes become apostrophes, line

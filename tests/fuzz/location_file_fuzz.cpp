@@ -6,7 +6,6 @@
 #include "platform/errors.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "text/location_file.h"
-#include "text/location_record.h"
 
 namespace {
 
@@ -51,9 +50,7 @@ Outcome readAll(const std::string& data) {
 std::string writeAll(const std::vector<mvx::LocationRecord>& records) {
     std::string file;
     for (const mvx::LocationRecord& r : records) {
-        const mvx::LocationEntry e{r.prefix,    r.lat_deg,  r.lon_deg, r.country,
-                                   r.continent, r.itu_zone, r.cq_zone};
-        file += mvx::locationRecordLine(e, mvx::NumberForm::Single);
+        file += mvx::locationRecordLine(r, mvx::NumberForm::Single);
     }
     return file + mvx::endOfFileRecordLine();
 }
@@ -79,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(b.continent == asWritten(a.continent));
         FUZZ_CHECK(b.itu_zone == asWritten(a.itu_zone));
         FUZZ_CHECK(b.cq_zone == asWritten(a.cq_zone));
-        known_case = known_case || mvx::numText(a.lat_deg) != mvx::numText(b.lat_deg) ||
-                     mvx::numText(a.lon_deg) != mvx::numText(b.lon_deg);
+        known_case = known_case || mvx::fileNum(a.lat_deg) != mvx::fileNum(b.lat_deg) ||
+                     mvx::fileNum(a.lon_deg) != mvx::fileNum(b.lon_deg);
     }
     // Written once more, the file is the same (a known case changes its number's text).
     FUZZ_CHECK(known_case || writeAll(again.records) == file);

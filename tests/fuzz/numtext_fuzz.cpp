@@ -39,10 +39,10 @@ std::string mantissaDigits(const std::string& t, char exp_letter) {
 
 void checkSingle(float v) {
     if (!std::isfinite(v)) {
-        FUZZ_CHECK(throwsOverflow([](double x) { (void)mvx::numText(static_cast<float>(x)); }, v));
+        FUZZ_CHECK(throwsOverflow([](double x) { (void)mvx::fileNum(static_cast<float>(x)); }, v));
         return;
     }
-    const std::string t = mvx::numText(v);
+    const std::string t = mvx::fileNum(v);
     // The three uses differ only in the blanks around the text.
     FUZZ_CHECK(mvx::fileNum(v) == t);
     FUZZ_CHECK(mvx::builtNum(v) == (t[0] == '-' ? t : " " + t));
@@ -63,7 +63,7 @@ void checkSingle(float v) {
         const std::optional<double> back = mvx::parseNumberEntry(form);
         FUZZ_CHECK(back.has_value());
         const float b = static_cast<float>(*back);
-        FUZZ_CHECK(readsBackAs(t, mvx::numText(b)));
+        FUZZ_CHECK(readsBackAs(t, mvx::fileNum(b)));
         // Within half a unit of the 7th digit of the value shown (relative).
         if (v != 0)
             FUZZ_CHECK(std::fabs(static_cast<double>(b) - v) <= 6e-7 * std::fabs(v) + 1.5e-45);
@@ -72,10 +72,10 @@ void checkSingle(float v) {
 
 void checkDouble(double v) {
     if (!std::isfinite(v)) {
-        FUZZ_CHECK(throwsOverflow([](double x) { (void)mvx::numTextDouble(x); }, v));
+        FUZZ_CHECK(throwsOverflow([](double x) { (void)mvx::fileNumDouble(x); }, v));
         return;
     }
-    const std::string t = mvx::numTextDouble(v);
+    const std::string t = mvx::fileNumDouble(v);
     FUZZ_CHECK(mvx::fileNumDouble(v) == t);
     std::string c = t;
     for (char& ch : c)
@@ -92,7 +92,7 @@ void checkDouble(double v) {
     const double back = std::strtod(c.c_str(), nullptr);
     if (!std::isfinite(back)) {
         FUZZ_CHECK(t == "1.797693134862316D+308" || t == "-1.797693134862316D+308");
-    } else if (const std::string t2 = mvx::numTextDouble(back); t2 != t) {
+    } else if (const std::string t2 = mvx::fileNumDouble(back); t2 != t) {
         const std::string d = mantissaDigits(t, 'D');
         FUZZ_CHECK(d.substr(d.find_first_not_of('0')) == "1");
         FUZZ_CHECK(mantissaDigits(t2, 'D') == "9999999999999999");

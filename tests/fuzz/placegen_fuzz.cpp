@@ -14,8 +14,8 @@
 #include "platform/errors.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/support/scripted_io.h"
+#include "text/input.h"
 #include "text/location_file.h"
-#include "text/location_record.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ std::string readBytes(const std::string& path) {
 
 // The entries the answers make, taken by the public input rules in the order
 // of the prompts: prefix, latitude, longitude, country, continent, ITU, CQ.
-std::vector<mvx::LocationEntry> typedEntries(const std::vector<std::string>& answers) {
-    std::vector<mvx::LocationEntry> out;
+std::vector<mvx::LocationRecord> typedEntries(const std::vector<std::string>& answers) {
+    std::vector<mvx::LocationRecord> out;
     std::size_t next = 1;  // after the file name
     auto take = [&](bool coordinate) -> std::optional<std::string> {
         while (next < answers.size()) {
@@ -41,7 +41,7 @@ std::vector<mvx::LocationEntry> typedEntries(const std::vector<std::string>& ans
         return std::nullopt;
     };
     for (;;) {
-        mvx::LocationEntry e;
+        mvx::LocationRecord e;
         std::optional<std::string> f[7];
         f[0] = take(false);
         if (!f[0] || f[0]->empty()) return out;
@@ -96,18 +96,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The file as the main program reads it: the counted records, then the end record.
     mvx::LocationFileReader rd(readBytes(path));
-    const std::vector<mvx::LocationEntry> typed = typedEntries(answers);
+    const std::vector<mvx::LocationRecord> typed = typedEntries(answers);
     FUZZ_CHECK(static_cast<int>(typed.size()) == entries);
     for (int i = 0; i < entries; ++i) {
         const mvx::LocationRecord r = rd.next();
-        const mvx::LocationEntry& e = typed[static_cast<std::size_t>(i)];
+        const mvx::LocationRecord& e = typed[static_cast<std::size_t>(i)];
         if (r.isEnd()) {
             // The builder takes "EOF" as a prefix like any other; the file ends there.
             FUZZ_CHECK(r.prefix == mvx::kEndOfFilePrefix);
             return 0;
         }
         FUZZ_CHECK(r.prefix == asWritten(e.prefix));
-        FUZZ_CHECK(readAsTyped(e.lat_deg, r.lat_deg) && readAsTyped(e.lon_deg, r.lon_deg));
+        FUZZ_CHECK(readAsTyped(e.lat_deg, static_cast<float>(r.lat_deg)) &&
+                   readAsTyped(e.lon_deg, static_cast<float>(r.lon_deg)));
         FUZZ_CHECK(r.country == asWritten(e.country) && r.continent == asWritten(e.continent));
         FUZZ_CHECK(r.itu_zone == asWritten(e.itu_zone) && r.cq_zone == asWritten(e.cq_zone));
     }
