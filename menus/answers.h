@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/console.h"
 #include "text/input.h"
 #include "text/numtext.h"
-#include "platform/console.h"
 
 namespace mvx::menus {
 
@@ -38,7 +38,6 @@ inline bool reusePrevious(Console& con, float set, std::string_view prompt, int 
     con.tab(answer_col);
     return !lineIs(con, "N");
 }
-
 
 // Single-precision values at or beyond 2^23 have no fractional part, so the
 // hundredths arithmetic of the time rounding is left out for them: it would

@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "core/error_report.h"
-#include "text/input.h"
-#include "text/numtext.h"
 #include "menus/answers.h"
 #include "menus/steps.h"
 #include "menus/storage.h"
+#include "text/input.h"
+#include "text/numtext.h"
 
 namespace mvx {
 

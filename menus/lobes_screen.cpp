@@ -2,10 +2,10 @@
 #include <cmath>
 #include <string>
 
+#include "menus/model_steps.h"
+#include "model/lobes.h"
 #include "text/input.h"
 #include "text/numtext.h"
-#include "model/lobes.h"
-#include "menus/model_steps.h"
 
 namespace mvx {
 

@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "geometry/path.h"
-#include "menus/path_routines.h"
-#include "menus/path_ask.h"
 #include "geometry/presets.h"
 #include "menus/location_steps.h"
+#include "menus/path_ask.h"
+#include "menus/path_routines.h"
 #include "text/input.h"
 #include "text/numtext.h"
 

@@ -2,8 +2,8 @@
 
 #include "geometry/path.h"
 #include "menus/path_routines.h"
-#include "text/input.h"
 #include "model/hops.h"
+#include "text/input.h"
 
 namespace mvx {
 

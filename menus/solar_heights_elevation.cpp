@@ -4,14 +4,14 @@
 #include <cmath>
 #include <limits>
 
-#include "menus/path_ask.h"
-#include "text/input.h"
-#include "text/numtext.h"
 #include "menus/answers.h"
+#include "menus/antenna_screens.h"
+#include "menus/path_ask.h"
 #include "menus/solar.h"
 #include "menus/steps.h"
 #include "model/field_strength.h"
-#include "menus/antenna_screens.h"
+#include "text/input.h"
+#include "text/numtext.h"
 
 namespace mvx {
 

@@ -1,12 +1,12 @@
 // The station variables: noise classes, antennas, bandwidth, required S/N and
 // transmitter power.
 #include "core/error_report.h"
-#include "text/input.h"
-#include "text/numtext.h"
 #include "menus/answers.h"
+#include "menus/antenna_screens.h"
 #include "menus/steps.h"
 #include "model/field_strength.h"
-#include "menus/antenna_screens.h"
+#include "text/input.h"
+#include "text/numtext.h"
 
 namespace mvx {
 

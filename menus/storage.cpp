@@ -1,8 +1,8 @@
 // STORAGE: the frequency file.
 #include "menus/storage.h"
 
-#include "text/record_io.h"
 #include "platform/files.h"
+#include "text/record_io.h"
 
 namespace mvx {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "geometry/numeric.h"
 #include "base/rounding.h"
-#include "model/hops.h"
 #include "base/run_error.h"
+#include "geometry/numeric.h"
+#include "model/hops.h"
 
 namespace mvx {
 

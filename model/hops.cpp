@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "geometry/numeric.h"
 #include "base/rounding.h"
+#include "geometry/numeric.h"
 
 // Named working values (a, b, x, p, q, r, dl, the hop results) are single
 // precision; the expressions between them run in double.

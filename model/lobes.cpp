@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "geometry/numeric.h"
 #include "base/run_error.h"
+#include "geometry/numeric.h"
 
 namespace mvx {
 

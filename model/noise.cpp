@@ -1,11 +1,10 @@
 #include "model/noise.h"
 
-#include "geometry/numeric.h"
-
 #include <cmath>
 #include <limits>
 
 #include "base/rounding.h"
+#include "geometry/numeric.h"
 
 namespace mvx {
 
@@ -24,8 +23,7 @@ float NOISEPWR(float freq_mhz, float code) {
     int band = 1;
     if (f > 10) band = 2;
     if (f >= 20) band = 3;
-    const float x =
-        static_cast<float>(logTen(static_cast<double>(f) / kReferenceMhz));
+    const float x = static_cast<float>(logTen(static_cast<double>(f) / kReferenceMhz));
     const double xd = x;
 
     // Literals are single precision, as stored; the products are formed wider.

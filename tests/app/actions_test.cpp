@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "core/settings.h"
 #include "app/startup.h"
+#include "core/settings.h"
 #include "tests/support/app_rig.h"
 
 namespace mvx {

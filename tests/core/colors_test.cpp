@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "text/numtext.h"
 #include "tests/support/app_rig.h"
+#include "text/numtext.h"
 
 namespace mvx {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/report_rig.h"
 #include "reports/steps.h"
+#include "tests/support/report_rig.h"
 
 namespace mvx {
 namespace {
