@@ -61,7 +61,7 @@ PredictionInput predictionInput(const CurrentVariables& cv) {
     in.summary = summaryForm(cv);
     in.DISPTYPE = cv.DISPTYPE;
     in.printRows = cv.DISPANS == "P";
-    in.fileRows = cv.FILE24 == "Y" && cv.TIMECHOICE == 28;
+    in.fileRows = cv.FILE24 == "Y" && cv.TIMECHOICE == kSummaryTimeChoice;
     return in;
 }
 

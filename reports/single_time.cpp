@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/error_report.h"
+#include "platform/printer.h"
 #include "reports/smeter.h"
 #include "text/input.h"
 #include "text/numtext.h"
@@ -196,38 +197,30 @@ void SHOWHEADER(App& app, const RowContext& ctx) {
     app.cv.LINECOUNT = 8;
 }
 
-void PRINTHEADER(App& app, const RowContext& ctx) {
-    attempt(app, [&] {
+bool PRINTHEADER(App& app, const RowContext& ctx) {
+    app.cv.PRINTLINES = 8;
+    return attempt(app, [&] {
         app.prn.endLine();
         app.prn.endLine();
         writeHeader(app.prn, app, ctx, true);
     });
-    app.cv.PRINTLINES = 8;
 }
 
 void SHOWROW(App& app, const RowContext& ctx, const PredictionRow& row) {
     writeRow(app.con, ctx, row);
 }
 
-void PRINTROW(App& app, const RowContext& ctx, const PredictionRow& row) {
+bool PRINTROW(App& app, const RowContext& ctx, const PredictionRow& row, bool print) {
     CurrentVariables& cv = app.cv;
-    attempt(app, [&] { writeRow(app.prn, ctx, row); });
-    // A line that failed still counts towards the page: the run carries on
-    // after the failed output as after any other.
+    bool ok = !print || attempt(app, [&] { writeRow(app.prn, ctx, row); });
+    // A line that failed or was not tried still counts towards the page: the
+    // run carries on after the failed output as after any other.
     cv.PRINTLINES = cv.PRINTLINES + 1;
     if (cv.PRINTLINES == cv.LPP) {
         cv.PRINTLINES = 0;
-        // Each control character in its own print zone, as the page break
-        // always reached the printer.
-        attempt(app, [&] {
-            app.prn.put("\r");
-            app.prn.zone();
-            app.prn.put("\n");
-            app.prn.zone();
-            app.prn.put("\f");
-            app.prn.endLine();
-        });
+        if (print && ok) ok = attempt(app, [&] { printPageEnd(app.prn); });
     }
+    return ok;
 }
 
 bool PAGECHECK(App& app, const RowContext& ctx) {

@@ -21,13 +21,15 @@ bool ASKOUTPUT(App& app);
 // LINECOUNT = 8.
 void SHOWHEADER(App& app, const RowContext& ctx);
 // The same header on the printer; PRINTLINES = 8. A printer failure shows the
-// error report and the run goes on.
-void PRINTHEADER(App& app, const RowContext& ctx);
+// error report, gives false and the run goes on.
+bool PRINTHEADER(App& app, const RowContext& ctx);
 
 // One result line on the console, on the printer. PRINTROW ends the printer
-// page with CR, LF and FF after LPP counted lines.
+// page with CR, LF and FF after LPP counted lines; with print false it only
+// counts the line (the printer already failed in this table), so later pages
+// still break where they would. False when the printer failed.
 void SHOWROW(App& app, const RowContext& ctx, const PredictionRow& row);
-void PRINTROW(App& app, const RowContext& ctx, const PredictionRow& row);
+bool PRINTROW(App& app, const RowContext& ctx, const PredictionRow& row, bool print = true);
 
 // After every console line: the page prompt once the page is full. Returns
 // false on "Q".

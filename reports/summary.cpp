@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/choices.h"
 #include "core/error_report.h"
 #include "engine/prediction_input.h"
 #include "platform/files.h"
@@ -82,7 +83,7 @@ class FileText : public Output {
 };
 
 bool writesFile(const CurrentVariables& cv) {
-    return cv.FILE24 == "Y" && cv.TIMECHOICE == 28.0f;
+    return cv.FILE24 == "Y" && cv.TIMECHOICE == kSummaryTimeChoice;
 }
 
 // "UTC", "MUFo", "MHz" and the frequencies, shared by the screen and the file.
@@ -122,7 +123,7 @@ std::string summaryTitle(float dispcode) {
     return displayType(dispcode).title;
 }
 
-void SUMSTART(App& app, const RowContext& ctx) {
+bool SUMSTART(App& app, const RowContext& ctx) {
     CurrentVariables& cv = app.cv;
     cv.SUMTABLE.clear();
     cv.SUMVALUE.clear();
@@ -144,8 +145,9 @@ void SUMSTART(App& app, const RowContext& ctx) {
         line.tab(71);
         line.put(cv.SUMTITLE);
         line.endLine();
-        attempt(app, [&] { appendTextFile(cv.SUMFILE, line.text()); });
+        return attempt(app, [&] { appendTextFile(cv.SUMFILE, line.text()); });
     }
+    return true;
 }
 
 void SUMCELL(App& app, const RowContext& ctx, int it, int j, const PredictionRow& row) {
@@ -240,7 +242,7 @@ std::string SUMLABEL(const App& app, const RowContext& ctx, int it) {
     }
 }
 
-void SUMFILEROW(App& app, const RowContext& ctx, int it) {
+bool SUMFILEROW(App& app, const RowContext& ctx, int it) {
     const CurrentVariables& cv = app.cv;
     FileText line;
     // Time indexes past the table (a single-time list longer than 24 hours)
@@ -263,7 +265,7 @@ void SUMFILEROW(App& app, const RowContext& ctx, int it) {
     }
     line.endLine();
     if (it == kTableHours) line.line(std::string(80, '-'));
-    attempt(app, [&] { appendTextFile(cv.SUMFILE, line.text()); });
+    return attempt(app, [&] { appendTextFile(cv.SUMFILE, line.text()); });
 }
 
 bool SUMPANEL(App& app, const RowContext& ctx) {

@@ -20,7 +20,8 @@ std::string summaryTitle(float dispcode);
 
 // Start of a table: clears the table state and the screen, draws the title
 // line and, when FILE24 = "Y" and TIMECHOICE = 28, appends the file header.
-void SUMSTART(App& app, const RowContext& ctx);
+// False when that header failed (the error report has been shown).
+bool SUMSTART(App& app, const RowContext& ctx);
 
 // One propagating mode becomes the cell of time index IT (1..24) and
 // frequency index j (1..9).
@@ -28,8 +29,8 @@ void SUMCELL(App& app, const RowContext& ctx, int it, int j, const PredictionRow
 
 // Appends the line of time index IT to SUMFILE (the caller makes the FILE24 /
 // TIMECHOICE test); the 24th line carries the date and is followed by the
-// line of 80 dashes. A failing file shows the error report.
-void SUMFILEROW(App& app, const RowContext& ctx, int it);
+// line of 80 dashes. A failing file shows the error report and gives false.
+bool SUMFILEROW(App& app, const RowContext& ctx, int it);
 
 // The right-hand text of file line IT (texts 1 to 23 also form the side
 // panel); empty beyond 24.

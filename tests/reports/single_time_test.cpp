@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "reports/report_sink.h"
 #include "tests/support/report_rig.h"
 
 namespace mvx {
@@ -329,6 +330,24 @@ TEST(SingleTime, FailedLinesStillCountTowardsThePage) {
     ASSERT_GE(bytes.size(), kPageBreak.size());
     EXPECT_EQ(bytes.substr(bytes.size() - kPageBreak.size()), kPageBreak);
     EXPECT_EQ(rig.io.prompts.size(), 1u);
+}
+
+// A failing printer is reported once per time's printout; its later lines
+// are not tried but still count, and the next time tries again.
+TEST(SingleTime, AFailingPrinterIsReportedOncePerTime) {
+    Rig rig("prnfailonce");
+    setStations(rig.cv);
+    Printer broken(rig.dir.file("missing-folder/HFP_PRN.TXT"));
+    App app{rig.cv, rig.con, broken, rig.clock, rig.shell};
+    rig.answer({"", "", ""});
+    ReportSink sink(app);
+    for (int time = 1; time <= 2; ++time) {
+        sink.PRINTHEADER(pageContext());
+        for (int i = 1; i <= 30; ++i) sink.PRINTROW(pageContext(), sampleRow(7.0f, 1));
+        EXPECT_EQ(rig.io.prompts.size(), static_cast<std::size_t>(time)) << "time " << time;
+        EXPECT_EQ(rig.cv.PRINTLINES, 38);
+    }
+    EXPECT_EQ(rig.io.remaining(), 1u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "reports/report_sink.h"
 #include "tests/support/report_rig.h"
 
 namespace mvx {
@@ -294,6 +295,27 @@ TEST(Summary, LongNamesAreCutAtTheScreenEdgeNotWrappedOntoTheTable) {
     // The file never wraps: its line carries the whole text.
     const std::string file = readFile(rig.cv.SUMFILE);
     EXPECT_NE(file.find(placed({{70, "KLMNOPQRSTUVWXYZ12->"}}) + "\r\n"), std::string::npos);
+}
+
+// A summary file that cannot be written is reported once per table, and the
+// table's later lines are not tried; the screen tables go on.
+TEST(Summary, AnUnwritableFileIsReportedOncePerTable) {
+    Rig rig("sumfail");
+    setTable(rig.cv, {7.0f, 14.2f, 21.3f});
+    rig.cv.SUMFILE = rig.dir.file("missing-folder/a.txt");
+    rig.answer({"", "", ""});
+    ReportSink sink(rig.app);
+    for (int table = 1; table <= 2; ++table) {
+        const RowContext ctx = tableContext();
+        sink.SUMSTART(ctx);
+        for (int it = 1; it <= 24; ++it) {
+            sink.SUMCELL(ctx, it, 1, cell(12, 9.5f));
+            sink.SUMFILEROW(ctx, it);
+        }
+        EXPECT_EQ(rig.io.prompts.size(), static_cast<std::size_t>(table)) << "table " << table;
+        EXPECT_EQ(rig.cv.SUMTABLE[24][3], 1.0f) << "the screen table was drawn";
+    }
+    EXPECT_EQ(rig.io.remaining(), 1u);
 }
 
 }  // namespace
