@@ -50,12 +50,12 @@ std::string dataDirectory() {
         const std::string installed = bin + "/../share/skipcast-mvx";
         if (holdsDeliveredFiles(installed)) {
             char* real = ::realpath(installed.c_str(), nullptr);
-            const std::string shown = real != nullptr ? real : installed;
+            std::string shown = real != nullptr ? real : installed;
             std::free(real);
             return shown;
         }
     }
-    const std::string source = MVX_SOURCE_DATA_DIR;
+    std::string source = MVX_SOURCE_DATA_DIR;
     if (!source.empty() && holdsDeliveredFiles(source)) return source;
     return "";
 }

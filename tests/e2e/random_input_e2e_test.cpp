@@ -180,8 +180,8 @@ std::string settingsFault(const std::string& data) {
     if (items->size() != 35) return std::to_string(items->size()) + " fields, not 35";
     for (int f = 1; f <= 35; ++f) {
         const Item& it = (*items)[static_cast<std::size_t>(f - 1)];
-        if (texts.count(f) != 0 && !it.quoted) return "field " + std::to_string(f) + " unquoted";
-        if (texts.count(f) == 0 && (it.quoted || !isFileNumber(it.text)))
+        if (texts.contains(f) && !it.quoted) return "field " + std::to_string(f) + " unquoted";
+        if (!texts.contains(f) && (it.quoted || !isFileNumber(it.text)))
             return "field " + std::to_string(f) + " is not a number: [" + it.text + "]";
     }
     return "";
@@ -361,7 +361,7 @@ struct Job {
 
 // Reports the faults of a run as one test failure, keeping the files it
 // started on and the script for a replay; a sound run's folder goes.
-void judge(const Job& job, std::vector<std::string> faults) {
+void judge(const Job& job, const std::vector<std::string>& faults) {
     const Folder& f = job.folder;
     if (faults.empty()) {
         std::error_code ec;

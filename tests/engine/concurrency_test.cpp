@@ -152,6 +152,7 @@ TEST(Concurrency, EightPredictionsAtOnceGiveTheRowsOfEightInTurn) {
     const std::vector<PredictionInput> inputs = eightPredictions();
     ASSERT_EQ(inputs.size(), 8u);
     std::vector<Outcome> alone;
+    alone.reserve(inputs.size());
     for (const PredictionInput& in : inputs) alone.push_back(run(in));
 
     // All threads start together, so the runs overlap.

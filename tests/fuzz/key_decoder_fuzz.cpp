@@ -24,6 +24,7 @@ std::vector<Key> plainKeys(const std::uint8_t* data, std::size_t size) {
         if (b == 0x15) keys.push_back({Key::Kind::KillLine});
         if (b == 0x04) keys.push_back({Key::Kind::EndOfFile});
         if (b == 0x03) keys.push_back({Key::Kind::Interrupt});
+        if (b == 0x1a) keys.push_back({Key::Kind::Suspend});
         if (b >= 0x20 && b < 0x7f) keys.push_back({Key::Kind::Char, static_cast<char>(b)});
     }
     return keys;

@@ -76,8 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(b.continent == asWritten(a.continent));
         FUZZ_CHECK(b.itu_zone == asWritten(a.itu_zone));
         FUZZ_CHECK(b.cq_zone == asWritten(a.cq_zone));
-        known_case = known_case || mvx::fileNum(a.lat_deg) != mvx::fileNum(b.lat_deg) ||
-                     mvx::fileNum(a.lon_deg) != mvx::fileNum(b.lon_deg);
+        // The reader keeps single-precision values in its double fields.
+        auto text = [](double v) { return mvx::fileNum(static_cast<float>(v)); };
+        known_case =
+            known_case || text(a.lat_deg) != text(b.lat_deg) || text(a.lon_deg) != text(b.lon_deg);
     }
     // Written once more, the file is the same (a known case changes its number's text).
     FUZZ_CHECK(known_case || writeAll(again.records) == file);

@@ -17,8 +17,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace mvx::testing {
 
 struct ProcessRun {
@@ -72,10 +70,12 @@ inline ProcessResult runProcess(const ProcessRun& run) {
     if (::pipe2(err_pipe, O_CLOEXEC) != 0) return r;
     std::vector<std::string> args_text = run.argv;
     std::vector<char*> argv;
+    argv.reserve(args_text.size() + 1);
     for (std::string& a : args_text) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> env_text = detail::environmentFor(run);
     std::vector<char*> envp;
+    envp.reserve(env_text.size() + 1);
     for (std::string& e : env_text) envp.push_back(e.data());
     envp.push_back(nullptr);
     const rlimit limit{static_cast<rlim_t>(run.file_limit), static_cast<rlim_t>(run.file_limit)};
