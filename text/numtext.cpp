@@ -258,9 +258,16 @@ void roundedFixed(double v, int frac, std::string& whole, std::string& fraction)
             const U128 q2 = p >> (-e - 1);
             q = (q2 >> 1) + (q2 & 1);
         }
-        const U128 scale = kPow10[static_cast<std::size_t>(frac)];
-        U128 w = q / scale;
-        std::uint64_t f = static_cast<std::uint64_t>(q % scale);
+        const std::uint64_t scale = kPow10[static_cast<std::size_t>(frac)];
+        U128 w = 0;
+        std::uint64_t f = 0;
+        if ((q >> 64) == 0) {
+            w = static_cast<std::uint64_t>(q) / scale;
+            f = static_cast<std::uint64_t>(q) % scale;
+        } else {
+            w = q / scale;
+            f = static_cast<std::uint64_t>(q % scale);
+        }
         char buf[48];
         char* end = buf + sizeof buf;
         char* s = end;

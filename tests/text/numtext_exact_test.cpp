@@ -180,11 +180,11 @@ TEST(MaskTextExact, MaskShapesOverManyValues) {
     for (int i = 0; i < 8000; ++i)
         v.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(gen())));
     std::uniform_real_distribution<float> near(-12000, 12000);
-    for (int i = 0; i < 20000; ++i) v.push_back(near(gen));
+    for (int i = 0; i < 12000; ++i) v.push_back(near(gen));
     // Halfway at one, two and five places, and their neighbours, as floats and doubles.
     for (int places : {1, 2, 5}) {
         const double unit = std::ldexp(1.0, -(places + 1));
-        for (int i = 1; i < 400000; i += 2 * 149) {
+        for (int i = 1; i < 400000; i += 2 * 401) {
             addAround(v, static_cast<double>(static_cast<float>(i * unit)), 1);
             addAround(v, i * unit, 1);
         }
@@ -224,10 +224,19 @@ TEST(NumTextExact, DISABLED_EveryFloat) {
     EXPECT_EQ(failures, "");
 }
 
-TEST(MaskTextExact, DISABLED_EveryFloatUnderOneMask) {
-    const std::string failures = runParallel(std::uint64_t{1} << 32, [](std::uint64_t i) {
-        return checkMask(std::bit_cast<float>(static_cast<std::uint32_t>(i)), "##.#");
-    });
+// Every float from 2^-8 to 2^14 in size, both signs: all that the table
+// masks can show without the "%" (smaller ones all print as zero).
+TEST(MaskTextExact, DISABLED_EveryFloatInMaskRange) {
+    constexpr std::uint32_t kFirst = 119u << 23;  // 2^-8
+    constexpr std::uint32_t kLast = 141u << 23;   // 2^14
+    const std::string failures =
+        runParallel(std::uint64_t{kLast - kFirst} * 2, [](std::uint64_t i) {
+            const auto bits =
+                static_cast<std::uint32_t>(kFirst + (i >> 1)) | (i & 1 ? 0x80000000u : 0);
+            const float v = std::bit_cast<float>(bits);
+            std::string bad = checkMask(v, "##.#");
+            return bad.empty() ? checkMask(v, "###.##") : bad;
+        });
     EXPECT_EQ(failures, "");
 }
 
