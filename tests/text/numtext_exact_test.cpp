@@ -1,8 +1,9 @@
 // The fast number text forms give the same bytes as the exact printf-based
 // forms (numtext_reference.h) over a spread of bit patterns and every kind of
 // edge: exact ties, powers of ten, carries into a new power of ten, subnormals
-// and the ends of the range. The DISABLED_ tests walk every float; run them
-// with --gtest_also_run_disabled_tests after touching the digit code.
+// and the ends of the range. The DISABLED_ tests walk every float, and every
+// float in the masks' range; run them with --gtest_also_run_disabled_tests
+// after touching the digit code (some 20 and 10 minutes on 8 threads).
 #include <gtest/gtest.h>
 
 #include <algorithm>
