@@ -191,7 +191,7 @@ TEST(D1File, TheFixtureReadsAsWorkedOutByHand) {
         EXPECT_EQ(r.month, h.month);
         std::map<int, int> cells(h.measured.begin(), h.measured.end());
         for (int k = 1; k <= 24; ++k) {
-            if (cells.count(k)) {
+            if (cells.contains(k)) {
                 ASSERT_TRUE(r.hourly[k - 1]) << k;
                 EXPECT_EQ(*r.hourly[k - 1], cells[k]) << k;
             } else {
@@ -499,7 +499,7 @@ TEST(D1Score, ArgumentsOutputsAndStatus) {
 // source tree itself, or a worktree one level further down).
 std::filesystem::path dataBank() {
     for (const char* up : {"../shared/d1", "../../shared/d1"}) {
-        const auto p = kSource / up / "d1_data_measured.csv";
+        auto p = kSource / up / "d1_data_measured.csv";
         if (std::filesystem::is_regular_file(p)) return p;
     }
     return {};

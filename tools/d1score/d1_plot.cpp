@@ -104,9 +104,9 @@ void drawHistogram(cairo_t* cr, const Rect& panel, const std::vector<MeasuredHou
     const double top = std::max(
         1.0, double(*std::max_element(counts.begin(), counts.end())) / std::max(1L, total) * 100);
     const double ymax = std::ceil(top / 5) * 5;
-    const Axes a = drawAxes(cr, panel, "Residuals (predicted - measured), 6 dB bins",
-                            "predicted - measured, dB", "percent of scored hours", kLo + 3, kHi - 3,
-                            12, 0, ymax, 5);
+    const Axes a = drawAxes(
+        cr, panel, "Residuals (predicted - measured), 6 dB bins, the outer two holding all beyond",
+        "predicted - measured, dB", "percent of scored hours", kLo + 3, kHi - 3, 12, 0, ymax, 5);
     cairo_set_source_rgb(cr, 0.25, 0.45, 0.75);
     for (int b = 0; b < n; ++b) {
         const double lo = kLo + b * kHistogramBinDb;
@@ -153,6 +153,7 @@ std::vector<Column> columns(const std::vector<CircuitMonth>& rows,
                             const std::vector<MeasuredHour>& hours, double lo, double step, int n,
                             bool by_frequency) {
     std::vector<Column> cols;
+    cols.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) cols.push_back({lo + i * step, lo + (i + 1) * step, {}});
     for (const MeasuredHour& h : hours) {
         if (!h.predicted) continue;
