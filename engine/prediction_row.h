@@ -36,6 +36,10 @@ struct PredictionRow {
     float sigRelFrac = 0;   // SIGREL as a fraction 0..1
     float pathRelFrac = 0;  // PATHREL as a fraction 0..1
     float totRelFrac = 0;   // TOTREL as a fraction 0..1
+    // Field strength at the receiver after absorption, with the antenna gains:
+    // UFSDBUV - ABSLOSS + GAINSUM, dB(uV/m). What field-strength measurements
+    // are compared with; the rows show only the signal level.
+    float fieldDbuvm = 0;
 };
 
 }  // namespace mvx

@@ -96,6 +96,7 @@ PredictionRow ROWFIGURES(const PredictionInput& in, PredictionState& st, int j) 
 
     const float sigdbw = static_cast<float>((double(ufs.UFSDBW) - st.ABSLOSS) + row.GAINSUM);
     row.sigDbw = sigdbw;
+    row.fieldDbuvm = static_cast<float>((double(ufs.UFSDBUV) - st.ABSLOSS) + row.GAINSUM);
     row.SIGDBW = whole(sigdbw);
     row.DBUV = whole(137.0 + row.SIGDBW);
 

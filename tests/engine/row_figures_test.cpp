@@ -187,6 +187,10 @@ TEST_F(RowFiguresTest, DelayGainAngleAndRowIdentity) {
     EXPECT_FLOAT_EQ(gained.GAINSUM, 6 + ANTGAIN("D", 0, 11.8f, 7));
     EXPECT_NEAR(gained.sigDbw, -110 + gained.GAINSUM, 1e-4);
     EXPECT_NEAR(gained.snrDb, gained.sigDbw - gained.noiseDbw, 1e-4);
+    // The field strength carries the same absorption and gains on the
+    // unabsorbed field (139.34 dB above the power level), not on the signal.
+    EXPECT_NEAR(gained.fieldDbuvm, ufs.UFSDBUV - st.ABSLOSS + gained.GAINSUM, 1e-4);
+    EXPECT_NEAR(gained.fieldDbuvm, gained.sigDbw + 139.34f, 1e-3);
 
     st.ELEV = 12.5f;
     EXPECT_EQ(ROWFIGURES(in, st, 1).ELE, 12);

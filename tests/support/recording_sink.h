@@ -97,7 +97,7 @@ inline bool sameRow(const PredictionRow& a, const PredictionRow& b) {
         &PredictionRow::ELE,         &PredictionRow::MUFO,       &PredictionRow::MSDEL,
         &PredictionRow::GAINSUM,     &PredictionRow::elevDeg,    &PredictionRow::sigDbw,
         &PredictionRow::noiseDbw,    &PredictionRow::snrDb,      &PredictionRow::sigRelFrac,
-        &PredictionRow::pathRelFrac, &PredictionRow::totRelFrac,
+        &PredictionRow::pathRelFrac, &PredictionRow::totRelFrac, &PredictionRow::fieldDbuvm,
     };
     for (const auto f : floats)
         if (!sameBits(a.*f, b.*f)) return false;

@@ -1,0 +1,98 @@
+// d1score: how the model's predictions compare with the measured field
+// strengths of a D1-format CSV. Prints the statistics table; --csv and --plot
+// write the scored hours and the residual plot.
+#include <charconv>
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "tools/d1score/d1_data.h"
+#include "tools/d1score/d1_plot.h"
+#include "tools/d1score/d1_score.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: d1score [--csv FILE] [--plot FILE.svg|FILE.png] [--threads N] D1.csv\n"
+    "Predicts every measured hour of a D1-format CSV (1 kW, isotropic antennas,\n"
+    "field strength after absorption, the 24-hour summary's mode) and prints\n"
+    "count, mean, standard deviation and RMS of predicted minus measured, dB,\n"
+    "and the hours with no predicted mode, for all hours and by bins.\n"
+    "  --csv FILE     one line per scored hour\n"
+    "  --plot FILE    residual histogram and mean residual against frequency\n"
+    "                 and distance, SVG or PNG by the name's ending\n"
+    "  --threads N    threads to run on (default: every core)\n";
+
+int usageError(const std::string& what) {
+    std::fprintf(stderr, "d1score: %s (try --help)\n", what.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace mvx::d1;
+    std::string input, csv, plot;
+    unsigned threads = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        const auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return !out.empty();
+        };
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--csv") {
+            if (!value(csv)) return usageError("--csv needs a file name");
+        } else if (a == "--plot") {
+            if (!value(plot)) return usageError("--plot needs a file name");
+            if (!plotNameOk(plot)) return usageError("--plot takes a .svg or .png name");
+        } else if (a == "--threads") {
+            std::string n;
+            if (!value(n)) return usageError("--threads needs a number");
+            const auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), threads);
+            if (ec != std::errc() || end != n.data() + n.size() || threads == 0 || threads > 1024)
+                return usageError("--threads takes a number from 1 to 1024");
+        } else if (a.size() > 1 && a[0] == '-') {
+            return usageError("unknown option " + std::string(a));
+        } else if (!input.empty()) {
+            return usageError("one D1 file only");
+        } else {
+            input = a;
+        }
+    }
+    if (input.empty()) return usageError("no D1 file given");
+
+    try {
+        std::ifstream in(input);
+        if (!in) {
+            std::fprintf(stderr, "d1score: %s: cannot be read\n", input.c_str());
+            return 1;
+        }
+        const auto rows = readD1(in);
+        const auto hours = predictAll(rows, threads);
+        std::fputs(formatStatistics(statistics(rows, hours)).c_str(), stdout);
+        if (!csv.empty()) {
+            std::ofstream out(csv, std::ios::binary);
+            out << formatHours(rows, hours);
+            out.close();
+            if (!out) {
+                std::fprintf(stderr, "d1score: %s: cannot be written\n", csv.c_str());
+                return 1;
+            }
+        }
+        if (!plot.empty()) writeResidualPlot(plot, rows, hours);
+    } catch (const FormatError& e) {
+        std::fprintf(stderr, "d1score: %s: %s\n", input.c_str(), e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "d1score: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
