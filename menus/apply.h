@@ -27,4 +27,10 @@ void settlePath(CurrentVariables& cv);
 // NTOTH, ELEV and the unabsorbed figures PDISP and FDISP.
 UfsDisplay settleLowestFHopMode(CurrentVariables& cv);
 
+// A time as the time menu takes it: a single time (minutes above 59 held at
+// 59, rounded to hundredths) and one of separate moments (held, then cut to
+// hundredths).
+float singleTimeEntry(float t);
+float momentEntry(float m);
+
 }  // namespace mvx

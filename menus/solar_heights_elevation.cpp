@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "menus/answers.h"
-#include "menus/apply.h"
 #include "menus/antenna_screens.h"
+#include "menus/apply.h"
 #include "menus/path_ask.h"
 #include "menus/solar.h"
 #include "menus/steps.h"
@@ -86,8 +86,8 @@ UfsDisplay settleLowestFHopMode(CurrentVariables& cv) {
     cv.NEH = 0;
     cv.NTOTH = cv.MINFHOP;
     cv.ELEV = cv.FHOPANGEXACT;
-    UfsResult ufs = lowestFHopUfs(cv.FHOPANGEXACT, cv.HOPANG, cv.MINFHOP, cv.HF2, cv.HE,
-                                  cv.DISTKM, cv.TXPWRDBK);
+    UfsResult ufs = lowestFHopUfs(cv.FHOPANGEXACT, cv.HOPANG, cv.MINFHOP, cv.HF2, cv.HE, cv.DISTKM,
+                                  cv.TXPWRDBK);
     UfsDisplay figures = ufsDisplay(ufs);
     cv.PDISP = figures.density;
     cv.FDISP = figures.field;

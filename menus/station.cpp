@@ -1,9 +1,9 @@
 // The station variables: noise classes, antennas, bandwidth, required S/N and
 // transmitter power.
 #include "core/error_report.h"
-#include "menus/apply.h"
 #include "menus/answers.h"
 #include "menus/antenna_screens.h"
+#include "menus/apply.h"
 #include "menus/steps.h"
 #include "model/field_strength.h"
 #include "text/input.h"
