@@ -247,15 +247,18 @@ Result<Done> Session::apply(const Options& o) {
     if (o.tx.noise) cv.TXNOISECODE = static_cast<float>(*o.tx.noise);
     if (o.rx.noise) cv.RXNOISECODE = static_cast<float>(*o.rx.noise);
     settleNoise(cv);
-    if (o.tx.antenna) {
-        cv.ANTTX = *o.tx.antenna;
-        if (o.tx.gain_dbi) cv.GAINTX = *o.tx.gain_dbi;
-    }
-    if (o.rx.antenna) {
+    // A gain alone goes with the settings' antenna, which must then be G.
+    if (o.tx.gain_dbi && !o.tx.antenna && cv.ANTTX != "G")
+        return Failure{"--tx-gain applies only to antenna G, and the settings have " + cv.ANTTX};
+    if (o.rx.gain_dbi && !o.rx.antenna && cv.ANTRX != "G")
+        return Failure{"--rx-gain applies only to antenna G, and the settings have " + cv.ANTRX};
+    if (o.tx.antenna) cv.ANTTX = *o.tx.antenna;
+    if (o.tx.gain_dbi) cv.GAINTX = *o.tx.gain_dbi;
+    if (o.rx.antenna || o.rx.gain_dbi) {
         cv.SAMEANT.assign(1, 'N');
-        cv.ANTRX = *o.rx.antenna;
+        if (o.rx.antenna) cv.ANTRX = *o.rx.antenna;
         if (o.rx.gain_dbi) cv.GAINRX = *o.rx.gain_dbi;
-    } else if (o.tx.antenna) {
+    } else if (o.tx.antenna || o.tx.gain_dbi) {
         cv.SAMEANT.assign(1, 'Y');
         settleSameAntenna(cv);
     }
