@@ -10,6 +10,10 @@
 #include "predict/render.h"
 #include "predict/session.h"
 
+#ifndef MVX_VERSION
+#define MVX_VERSION "0"
+#endif
+
 namespace {
 
 int fail(const std::string& message) {
@@ -35,7 +39,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->version) {
-        std::printf("hfp_predict %s\n", std::string(kVersionTag).c_str());
+        std::printf("hfp_predict (SKIPCAST MVX) %s\n", MVX_VERSION);
         return 0;
     }
     const bool to_stdout = !options->output || *options->output == "-";
