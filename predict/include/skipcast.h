@@ -40,18 +40,18 @@ enum skipcast_status {
 /* One predicted mode row. Times are UTC; longitudes follow the usual
  * convention, east positive. */
 typedef struct skipcast_row {
-    int month;          /* 1..12 */
-    int hour, minute;   /* UTC */
+    int month;        /* 1..12 */
+    int hour, minute; /* UTC */
     double freq_mhz;
-    int mode;           /* 1 for the first mode row of a frequency */
-    char hops[16];      /* "2F", "1F1E" ... */
+    int mode;      /* 1 for the first mode row of a frequency */
+    char hops[16]; /* "2F", "1F1E" ... */
     double noise_dbw;
     double signal_dbuv;
     double signal_dbw;
     double snr_db;
     double sigrel_pct, pathrel_pct, totrel_pct;
     double takeoff_deg;
-    char smeter[8];     /* "5", "9+12" ... */
+    char smeter[8]; /* "5", "9+12" ... */
     double mufo_mhz;
     double delay_ms;
     double gain_dbi;
