@@ -1,5 +1,5 @@
 // The C interface of skipcast.h over the session of hfp_predict.
-#include "skipcast.h"
+#include "predict/include/skipcast.h"
 
 #include <algorithm>
 #include <cstring>
