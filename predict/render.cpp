@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <numeric>
 
@@ -100,8 +101,28 @@ Result<Done> writeOutput(const std::optional<std::string>& path, std::string_vie
             return Failure{"cannot write to standard output: " + systemError(e)};
         return Done{};
     }
-    const std::size_t slash = path->rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : path->substr(0, slash + 1);
+    // A device or pipe (/dev/null, a FIFO) is written as it is; renaming over
+    // it would put a plain file in its place. A link is followed, so the file
+    // it names gets the new content and the link stays.
+    std::string target = *path;
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return Failure{"cannot write " + *path + ": it is a folder"};
+        if (!S_ISREG(st.st_mode)) {
+            const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+            if (fd < 0) return Failure{"cannot write " + *path + ": " + systemError(errno)};
+            int e = writeAll(fd, bytes);
+            if (::close(fd) != 0 && e == 0) e = errno;
+            if (e != 0) return Failure{"cannot write " + *path + ": " + systemError(e)};
+            return Done{};
+        }
+        if (char* real = ::realpath(target.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     std::string temp = folder + ".hfp_predict.XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return Failure{"cannot write " + *path + ": " + systemError(errno)};
@@ -111,7 +132,7 @@ Result<Done> writeOutput(const std::optional<std::string>& path, std::string_vie
     ::umask(mask);
     if (e == 0 && ::fchmod(fd, 0666 & ~mask) != 0) e = errno;
     if (::close(fd) != 0 && e == 0) e = errno;
-    if (e == 0 && ::rename(temp.c_str(), path->c_str()) != 0) e = errno;
+    if (e == 0 && ::rename(temp.c_str(), target.c_str()) != 0) e = errno;
     if (e != 0) {
         ::unlink(temp.c_str());
         return Failure{"cannot write " + *path + ": " + systemError(e)};

@@ -458,6 +458,15 @@ TEST(HfpPredict, WritesTheFileWholeAndRunsWithoutSettingsFromTheDeliveredOnes) {
     ASSERT_EQ(predict({"-f", "csv", "-o", "out.csv"}, folder).status(), 0);
     const std::string written = folder.file("out.csv");
     EXPECT_EQ(written.rfind("month,time_utc,freq_mhz,", 0), 0u);
+    // A link keeps pointing at the file, which gets the text; a device stays a device.
+    fs::create_symlink("out.csv", folder.path() / "link.csv");
+    writeFile(folder.path() / "out.csv", "old");
+    ASSERT_EQ(predict({"-f", "csv", "-o", "link.csv"}, folder).status(), 0);
+    EXPECT_TRUE(fs::is_symlink(folder.path() / "link.csv"));
+    EXPECT_EQ(folder.file("out.csv"), written);
+    ASSERT_EQ(predict({"-f", "csv", "-o", "/dev/null"}, folder).status(), 0);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    fs::remove(folder.path() / "link.csv");
 
     // No settings in the folder: the delivered ones, built in; their summary
     // file switch is off, which only hfp_mvx heeds.
