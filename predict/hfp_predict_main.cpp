@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "predict/options.h"
@@ -29,7 +30,9 @@ bool isPicture(mvx::predict::OutputFormat f) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     using namespace mvx::predict;
     Result<Options> options = parseOptions(argc, argv);
     if (!options) return fail(options.error());
@@ -53,4 +56,16 @@ int main(int argc, char** argv) {
     if (!bytes) return fail(bytes.error());
     if (Result<Done> r = writeOutput(options->output, *bytes); !r) return fail(r.error());
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        return fail(std::string("internal error: ") + e.what());
+    } catch (...) {
+        return fail("internal error");
+    }
 }

@@ -351,6 +351,7 @@ PredictionInput Session::prepare(RunForm form, bool pages) {
         const std::vector<float> hours = [&] {
             if (o.times) return *o.times;
             std::vector<float> all;
+            all.reserve(24);
             for (int h = 0; h < 24; ++h) all.push_back(static_cast<float>(h));
             return all;
         }();

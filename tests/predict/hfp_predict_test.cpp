@@ -277,7 +277,7 @@ TEST(HfpPredict, CsvAndJsonReadBackHoldTheSummaryNumbers) {
         ASSERT_EQ(c.at("month"), "6");
         ASSERT_EQ(c.at("mode"), "1");
         ASSERT_EQ(c.at("tx_lon_deg"), "-72.70834");
-        ASSERT_TRUE(cells.count(hour) && cells.at(hour).count(index)) << hour << " " << freq;
+        ASSERT_TRUE(cells.contains(hour) && cells.at(hour).contains(index)) << hour << " " << freq;
         EXPECT_EQ(c.at("snr_db"), cells.at(hour).at(index)) << hour << " " << freq;
         EXPECT_EQ(numberText(j.at("snr_db").get<double>()), cells.at(hour).at(index));
         EXPECT_EQ(j.at("hops"), c.at("hops"));
@@ -329,7 +329,8 @@ Rgb pixel(cairo_surface_t* s, int x, int y) {
     const unsigned char* data = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
     std::uint32_t p = 0;
-    std::memcpy(&p, data + y * stride + x * 4, 4);
+    std::memcpy(
+        &p, data + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * 4, 4);
     return {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
             static_cast<std::uint8_t>(p)};
 }
