@@ -1,6 +1,7 @@
 #pragma once
 // What a step works with: the one record, the console, the printer and the
 // machine services. Tests build one with a scripted console.
+#include <optional>
 #include <string>
 
 #include "core/current_variables.h"
@@ -16,6 +17,13 @@ struct DeviceStatus {
     std::string name;
 };
 
+// A settings file the start-up reads: the file at `path`, or `text` in its
+// place when given (a program that carries the delivered files inside itself).
+struct FileSource {
+    std::string path;
+    std::optional<std::string> text;
+};
+
 struct App {
     CurrentVariables& cv;
     Console& con;
@@ -23,6 +31,10 @@ struct App {
     const Clock& clock;
     Shell& shell;
     DeviceStatus device{};
+    // HFP_MVX.DEF and MVX_DISP.DEF of the current folder unless another
+    // program starting up the same way names others.
+    FileSource settings{"HFP_MVX.DEF", std::nullopt};
+    FileSource displayTypes{"MVX_DISP.DEF", std::nullopt};
 };
 
 }  // namespace mvx

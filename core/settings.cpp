@@ -112,9 +112,13 @@ void readDisplayRecord(FieldReader& f, CurrentVariables& cv) {
 // one report and is not read; a record cut short shows one report and ends the
 // reading with the items already taken.
 template <typename ReadRecord>
-void loadFile(App& app, const char* name, ReadRecord read_record) {
+void loadFile(App& app, const FileSource& source, ReadRecord read_record) {
     std::string data;
-    if (!attempt(app, [&] { data = readTextFile(name); })) return;
+    if (source.text) {
+        data = *source.text;
+    } else if (!attempt(app, [&] { data = readTextFile(source.path); })) {
+        return;
+    }
     RecordReader rd(std::move(data));
     while (!rd.atEnd()) {
         FieldReader f(rd);
@@ -136,11 +140,11 @@ void storeFile(App& app, const char* name, const std::string& record) {
 }  // namespace
 
 void LoadDisplayTypes(App& app) {
-    loadFile(app, kDisplayTypesFile, readDisplayRecord);
+    loadFile(app, app.displayTypes, readDisplayRecord);
 }
 
 void LoadSettings(App& app) {
-    loadFile(app, kSettingsFile, readSettingsRecord);
+    loadFile(app, app.settings, readSettingsRecord);
 }
 
 namespace {

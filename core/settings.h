@@ -9,9 +9,10 @@ namespace mvx {
 inline constexpr const char* kSettingsFile = "HFP_MVX.DEF";
 inline constexpr const char* kDisplayTypesFile = "MVX_DISP.DEF";
 
-// Reads MVX_DISP.DEF into DISPREAD 1..8 and NDISP; the last record wins.
+// Reads MVX_DISP.DEF (app.displayTypes) into DISPREAD 1..8 and NDISP; the
+// last record wins.
 void LoadDisplayTypes(App& app);
-// Reads HFP_MVX.DEF into the 35 fields; the last record wins.
+// Reads HFP_MVX.DEF (app.settings) into the 35 fields; the last record wins.
 void LoadSettings(App& app);
 // Replaces HFP_MVX.DEF with the 35 fields (26 and 27 always "C" and "N").
 void StoreSettings(App& app);

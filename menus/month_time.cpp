@@ -6,6 +6,7 @@
 #include "core/choices.h"
 #include "geometry/numeric.h"
 #include "menus/answers.h"
+#include "menus/apply.h"
 #include "menus/steps.h"
 #include "text/input.h"
 #include "text/numtext.h"
@@ -258,6 +259,14 @@ Step timeInterval(App& app) {
 }
 
 }  // namespace
+
+float singleTimeEntry(float t) {
+    return roundedSingleTime(t);
+}
+
+float momentEntry(float m) {
+    return cutMoment(m);
+}
 
 Step monthsStep(App& app) {
     CurrentVariables& cv = app.cv;

@@ -1,6 +1,7 @@
 #include "menus/path_ask.h"
 
 #include "geometry/path.h"
+#include "menus/apply.h"
 #include "menus/path_routines.h"
 #include "model/hops.h"
 #include "text/input.h"
@@ -49,6 +50,15 @@ bool PATHDISTASK(App& app) {
     if (cv.PATHCH != "L") cv.PATHCH.assign(1, 'S');
     finishPathDist(cv);
     return true;
+}
+
+void settlePath(CurrentVariables& cv) {
+    runPathRoutines(cv);
+    pathAngleByAcos(cv);
+    cv.PATHCH = upper(cv.PATHCH);
+    cv.SETUPFLAG.assign(1, 'Y');
+    if (cv.PATHCH != "L") cv.PATHCH.assign(1, 'S');
+    finishPathDist(cv);
 }
 
 }  // namespace mvx

@@ -6,6 +6,7 @@
 
 #include "menus/answers.h"
 #include "menus/antenna_screens.h"
+#include "menus/apply.h"
 #include "menus/path_ask.h"
 #include "menus/solar.h"
 #include "menus/steps.h"
@@ -62,6 +63,37 @@ void readNewHeight(Console& con, const char* prompt, float low_km, float high_km
 
 }  // namespace
 
+void settleSolarIndex(CurrentVariables& cv) {
+    if (cv.SOLARCHOICE == "F") {
+        cv.SSN = SFNTOSSN(cv.SFN);
+    } else {
+        // Only a damaged settings file holds a sunspot number whose flux
+        // overflows; it gives way to the one of the stored flux, so neither the
+        // panel nor the settings file ever gets an infinity.
+        float sfn = SSNTOSFN(cv.SSN);
+        if (std::isfinite(sfn)) {
+            cv.SFN = sfn;
+        } else {
+            cv.SSN = SFNTOSSN(cv.SFN);
+        }
+    }
+    cv.HF2 = cv.SSN / 2 + 275;
+    cv.HF2NOM = cv.HF2;
+}
+
+UfsDisplay settleLowestFHopMode(CurrentVariables& cv) {
+    cv.NFH = cv.MINFHOP;
+    cv.NEH = 0;
+    cv.NTOTH = cv.MINFHOP;
+    cv.ELEV = cv.FHOPANGEXACT;
+    UfsResult ufs = lowestFHopUfs(cv.FHOPANGEXACT, cv.HOPANG, cv.MINFHOP, cv.HF2, cv.HE, cv.DISTKM,
+                                  cv.TXPWRDBK);
+    UfsDisplay figures = ufsDisplay(ufs);
+    cv.PDISP = figures.density;
+    cv.FDISP = figures.field;
+    return figures;
+}
+
 Step solarIndexStep(App& app) {
     CurrentVariables& cv = app.cv;
     Console& con = app.con;
@@ -72,62 +104,47 @@ Step solarIndexStep(App& app) {
         con.tab(50);
         cv.SOLARCHOICE.assign(1, menus::textIs(con, "F") ? 'F' : 'S');
     }
-    if (cv.SOLARCHOICE == "F") {
-        if (asking) {
-            con.tab(5);
-            con.put("Current Solar Flux Number= ");
-            con.line(maskText(cv.SFN, "###.##"));
-            con.tab(5);
-            con.put("Enter 2800 MHz Solar Flux Number >= 63.75  <Default= ");
-            con.put(maskText(cv.SFN, "###.##"));
-            con.put(">");
-            con.tab(68);
-            float sfn = inputNumber(con);
-            // A flux so large that its sunspot number is not a number is kept out
-            // like one below 63.75.
-            if (sfn >= 63.75f && std::isfinite(SFNTOSSN(sfn))) cv.SFN = sfn;
-        }
-        cv.SSN = SFNTOSSN(cv.SFN);
-        if (asking) {
-            con.tab(5);
-            con.put("Calculated Sunspot Number (SSN)= ");
-            printNum(con, nearestWhole(cv.SSN));
-            con.endLine();
-        }
-    } else {
-        if (asking) {
-            con.tab(5);
-            con.put("Current Sunspot Number=");
-            printNum(con, nearestWhole(cv.SSN));
-            con.endLine();
-            con.tab(5);
-            con.put("Enter Sunspot Number (SSN) >= 0   <Default=");
-            printNum(con, 0);
-            con.put(">");
-            con.tab(55);
-            float ssn = inputNumber(con);
-            // The square in the flux formula overflows for sunspot numbers
-            // beyond about 6E20; such an answer keeps SSN like a negative one.
-            if (ssn >= 0 && std::isfinite(SSNTOSFN(ssn))) cv.SSN = ssn;
-        }
-        // Only a damaged settings file holds a sunspot number whose flux
-        // overflows; it gives way to the one of the stored flux, so neither the
-        // panel nor the settings file ever gets an infinity.
-        float sfn = SSNTOSFN(cv.SSN);
-        if (std::isfinite(sfn)) {
-            cv.SFN = sfn;
-        } else {
-            cv.SSN = SFNTOSSN(cv.SFN);
-        }
-        if (asking) {
-            con.tab(5);
-            con.put("Calculated Solar Flux Number (SFN)= ");
-            printNum(con, cv.SFN);
-            con.endLine();
-        }
+    const bool flux = cv.SOLARCHOICE == "F";
+    if (asking && flux) {
+        con.tab(5);
+        con.put("Current Solar Flux Number= ");
+        con.line(maskText(cv.SFN, "###.##"));
+        con.tab(5);
+        con.put("Enter 2800 MHz Solar Flux Number >= 63.75  <Default= ");
+        con.put(maskText(cv.SFN, "###.##"));
+        con.put(">");
+        con.tab(68);
+        float sfn = inputNumber(con);
+        // A flux so large that its sunspot number is not a number is kept out
+        // like one below 63.75.
+        if (sfn >= 63.75f && std::isfinite(SFNTOSSN(sfn))) cv.SFN = sfn;
+    } else if (asking) {
+        con.tab(5);
+        con.put("Current Sunspot Number=");
+        printNum(con, nearestWhole(cv.SSN));
+        con.endLine();
+        con.tab(5);
+        con.put("Enter Sunspot Number (SSN) >= 0   <Default=");
+        printNum(con, 0);
+        con.put(">");
+        con.tab(55);
+        float ssn = inputNumber(con);
+        // The square in the flux formula overflows for sunspot numbers
+        // beyond about 6E20; such an answer keeps SSN like a negative one.
+        if (ssn >= 0 && std::isfinite(SSNTOSFN(ssn))) cv.SSN = ssn;
     }
-    cv.HF2 = cv.SSN / 2 + 275;
-    cv.HF2NOM = cv.HF2;
+    settleSolarIndex(cv);
+    if (asking && flux) {
+        con.tab(5);
+        con.put("Calculated Sunspot Number (SSN)= ");
+        printNum(con, nearestWhole(cv.SSN));
+        con.endLine();
+    } else if (asking) {
+        con.tab(5);
+        con.put("Calculated Solar Flux Number (SFN)= ");
+        printNum(con, cv.SFN);
+        con.endLine();
+    }
     if (!asking) return Step::LayerHeights;
     cv.SETUPFLAG.assign(1, 'Y');
     storeLowestFHop(app);  // SETUPFLAG is "Y": never the limit message here
@@ -190,15 +207,7 @@ Step minElevationStep(App& app) {
         }
 
         // The lowest F-hop mode, also in the guided sequence where nothing is shown.
-        cv.NFH = cv.MINFHOP;
-        cv.NEH = 0;
-        cv.NTOTH = cv.MINFHOP;
-        cv.ELEV = cv.FHOPANGEXACT;
-        UfsResult ufs = lowestFHopUfs(cv.FHOPANGEXACT, cv.HOPANG, cv.MINFHOP, cv.HF2, cv.HE,
-                                      cv.DISTKM, cv.TXPWRDBK);
-        UfsDisplay figures = ufsDisplay(ufs);
-        cv.PDISP = figures.density;
-        cv.FDISP = figures.field;
+        const UfsDisplay figures = settleLowestFHopMode(cv);
         if (!asking) return Step::Frequencies;
 
         printUnabsorbedLine(con, figures);

@@ -3,6 +3,7 @@
 #include "core/error_report.h"
 #include "menus/answers.h"
 #include "menus/antenna_screens.h"
+#include "menus/apply.h"
 #include "menus/steps.h"
 #include "model/field_strength.h"
 #include "text/input.h"
@@ -91,6 +92,18 @@ Step bandwidthAndSnr(App& app) {
 
 }  // namespace
 
+void settleNoise(CurrentVariables& cv) {
+    normaliseNoise(cv.TXNOISECODE, cv.TXNOISE);
+    normaliseNoise(cv.RXNOISECODE, cv.RXNOISE);
+}
+
+void settleSameAntenna(CurrentVariables& cv) {
+    if (cv.SAMEANT != "N") {
+        cv.ANTRX = cv.ANTTX;
+        cv.GAINRX = cv.GAINTX;
+    }
+}
+
 Step stationVarsStep(App& app) {
     CurrentVariables& cv = app.cv;
     Console& con = app.con;
@@ -112,13 +125,12 @@ Step noiseAndAntennasStep(App& app) {
         con.endLine();
         cv.TXNOISECODE = readNoiseCode(con, "TX Location Receiver Noise Code");
     }
-    normaliseNoise(cv.TXNOISECODE, cv.TXNOISE);
     if (asking) {
         con.endLine();
         con.endLine();
         cv.RXNOISECODE = readNoiseCode(con, "RX Location Receiver Noise Code");
     }
-    normaliseNoise(cv.RXNOISECODE, cv.RXNOISE);
+    settleNoise(cv);
 
     transmitAntennaScreen(app);
     if (asking) {
@@ -130,10 +142,7 @@ Step noiseAndAntennasStep(App& app) {
     } else {
         receiveAntennaScreen(app);  // returns at once, only marking the pass
     }
-    if (cv.SAMEANT != "N") {
-        cv.ANTRX = cv.ANTTX;
-        cv.GAINRX = cv.GAINTX;
-    }
+    settleSameAntenna(cv);
     if (!asking) return powerConversion(app);
     con.clear();
     return bandwidthAndSnr(app);

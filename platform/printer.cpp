@@ -26,6 +26,10 @@ void Printer::flushLine() {
     std::string data = std::move(pending_);
     pending_.clear();
     data += "\r\n";
+    if (paper_) {
+        paper_->append(data);
+        return;
+    }
     // Opened and closed for every line, so a killed program loses nothing printed.
     int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {

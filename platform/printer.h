@@ -13,6 +13,8 @@ inline constexpr const char* kPrinterFile = "HFP_PRN.TXT";
 class Printer : public Output {
   public:
     explicit Printer(std::string path = kPrinterFile) : path_(std::move(path)) {}
+    // A printer whose lines are appended to `paper` instead of a file.
+    explicit Printer(std::string* paper) : paper_(paper) {}
 
     // Every byte counts as one column, control characters included; at column
     // 80 the line is ended as a printer of that width does.
@@ -28,6 +30,7 @@ class Printer : public Output {
     void flushLine();
 
     std::string path_;
+    std::string* paper_ = nullptr;
     std::string pending_;
 };
 

@@ -668,8 +668,8 @@ std::string helpText() {
     std::string out =
         "Usage: hfp_predict [options]\n"
         "HF sky-wave predictions for any two places. Options left out come from HFP_MVX.DEF and\n"
-        "MVX_DISP.DEF in the current folder. Coordinates are signed degrees, north and east\n"
-        "positive, or with N/S/E/W.\n\n";
+        "MVX_DISP.DEF in the current folder, else from the delivered ones. Coordinates are\n"
+        "signed degrees, north and east positive, or with N/S/E/W.\n\n";
     for (const Spec& s : specs()) {
         std::string head = "  ";
         if (s.short_name != 0) {

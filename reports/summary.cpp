@@ -123,13 +123,26 @@ std::string summaryTitle(float dispcode) {
     return displayType(dispcode).title;
 }
 
-bool SUMSTART(App& app, const RowContext& ctx) {
-    CurrentVariables& cv = app.cv;
+void startSummaryTable(CurrentVariables& cv, const RowContext& ctx) {
     cv.SUMTABLE.clear();
     cv.SUMVALUE.clear();
     cv.SUMTEXT.clear();
     cv.SUMANSWER.clear();
     cv.SUMTITLE = summaryTitle(ctx.DISPCODE);
+}
+
+std::string summaryFileHeader(const CurrentVariables& cv) {
+    FileText line;
+    writeFrequencyHeading(line, cv);
+    line.tab(71);
+    line.put(cv.SUMTITLE);
+    line.endLine();
+    return line.text();
+}
+
+bool SUMSTART(App& app, const RowContext& ctx) {
+    CurrentVariables& cv = app.cv;
+    startSummaryTable(cv, ctx);
     app.con.clear();
 
     Console& con = app.con;
@@ -140,42 +153,40 @@ bool SUMSTART(App& app, const RowContext& ctx) {
     con.endLine();
 
     if (writesFile(cv)) {
-        FileText line;
-        writeFrequencyHeading(line, cv);
-        line.tab(71);
-        line.put(cv.SUMTITLE);
-        line.endLine();
-        return attempt(app, [&] { appendTextFile(cv.SUMFILE, line.text()); });
+        const std::string line = summaryFileHeader(cv);
+        return attempt(app, [&] { appendTextFile(cv.SUMFILE, line); });
+    }
+    return true;
+}
+
+bool storeSummaryCell(CurrentVariables& cv, const RowContext& ctx, int it, int j,
+                      const PredictionRow& row) {
+    if (it < 1 || it > kTableHours || j < 1 || j > kMaxFreqs) return false;
+    if (hourRow(cv.TIMES[it]) == 0) return false;
+    const DisplayType& type = displayType(ctx.DISPCODE);
+    cv.SUMTABLE[it][1] = 1;
+    cv.SUMTABLE[it][2] = row.MUFO;
+    cv.SUMTABLE[it][j + 2] = 1;
+    if (type.text) {
+        cv.SUMTEXT[j] = type.text(row);
+    } else {
+        cv.SUMVALUE[j] = row.*type.number;
     }
     return true;
 }
 
 void SUMCELL(App& app, const RowContext& ctx, int it, int j, const PredictionRow& row) {
     CurrentVariables& cv = app.cv;
-    if (it < 1 || it > kTableHours || j < 1 || j > kMaxFreqs) return;
+    if (!storeSummaryCell(cv, ctx, it, j, row)) return;
     const float h = cv.TIMES[it];
     const int r = hourRow(h);
-    if (r == 0) return;
     Console& con = app.con;
-    const DisplayType& type = displayType(ctx.DISPCODE);
-
-    cv.SUMTABLE[it][1] = 1;
     con.locate(r, 1);
     con.put(plainNum(h));
-
-    cv.SUMTABLE[it][2] = row.MUFO;
     con.locate(r, 6);
     con.put(maskText(row.MUFO, "##.#"));
-
-    cv.SUMTABLE[it][j + 2] = 1;
     con.locate(r, freqColumn(j));
-    if (type.text) {
-        cv.SUMTEXT[j] = type.text(row);
-        con.put(cv.SUMTEXT[j]);
-    } else {
-        cv.SUMVALUE[j] = row.*type.number;
-        con.put(plainNum(cv.SUMVALUE[j]));
-    }
+    con.put(displayType(ctx.DISPCODE).text ? cv.SUMTEXT[j] : plainNum(cv.SUMVALUE[j]));
 }
 
 int sumLabelColumn(int it) {
@@ -242,7 +253,7 @@ std::string SUMLABEL(const App& app, const RowContext& ctx, int it) {
     }
 }
 
-bool SUMFILEROW(App& app, const RowContext& ctx, int it) {
+std::string summaryFileLine(const App& app, const RowContext& ctx, int it) {
     const CurrentVariables& cv = app.cv;
     FileText line;
     // Time indexes past the table (a single-time list longer than 24 hours)
@@ -265,7 +276,12 @@ bool SUMFILEROW(App& app, const RowContext& ctx, int it) {
     }
     line.endLine();
     if (it == kTableHours) line.line(std::string(80, '-'));
-    return attempt(app, [&] { appendTextFile(cv.SUMFILE, line.text()); });
+    return line.text();
+}
+
+bool SUMFILEROW(App& app, const RowContext& ctx, int it) {
+    const std::string line = summaryFileLine(app, ctx, it);
+    return attempt(app, [&] { appendTextFile(app.cv.SUMFILE, line); });
 }
 
 bool SUMPANEL(App& app, const RowContext& ctx) {

@@ -23,6 +23,16 @@ std::string summaryTitle(float dispcode);
 // False when that header failed (the error report has been shown).
 bool SUMSTART(App& app, const RowContext& ctx);
 
+// The record part of SUMSTART: the table state cleared, SUMTITLE set.
+void startSummaryTable(CurrentVariables& cv, const RowContext& ctx);
+// The file header of a table (frequencies and title), CR LF ended.
+std::string summaryFileHeader(const CurrentVariables& cv);
+
+// The record part of SUMCELL: the cell stored in SUMTABLE, SUMVALUE or
+// SUMTEXT. False for a time or frequency index that has no cell.
+bool storeSummaryCell(CurrentVariables& cv, const RowContext& ctx, int it, int j,
+                      const PredictionRow& row);
+
 // One propagating mode becomes the cell of time index IT (1..24) and
 // frequency index j (1..9).
 void SUMCELL(App& app, const RowContext& ctx, int it, int j, const PredictionRow& row);
@@ -31,6 +41,9 @@ void SUMCELL(App& app, const RowContext& ctx, int it, int j, const PredictionRow
 // TIMECHOICE test); the 24th line carries the date and is followed by the
 // line of 80 dashes. A failing file shows the error report and gives false.
 bool SUMFILEROW(App& app, const RowContext& ctx, int it);
+
+// The text SUMFILEROW appends for time index IT.
+std::string summaryFileLine(const App& app, const RowContext& ctx, int it);
 
 // The right-hand text of file line IT (texts 1 to 23 also form the side
 // panel); empty beyond 24.

@@ -25,9 +25,9 @@ deb=$scratch/out/skipcast-mvx_${version}_${arch}.deb
 [ -f "$deb" ] || fail "no $deb: $(ls "$scratch/out")"
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||' >"$scratch/contents"
-for f in usr/bin/hfp_mvx usr/bin/placegen usr/bin/ctyimport \
+for f in usr/bin/hfp_mvx usr/bin/hfp_predict usr/bin/placegen usr/bin/ctyimport \
     usr/share/skipcast-mvx/HFP_MVX.DEF usr/share/skipcast-mvx/MVX_DISP.DEF \
-    usr/share/skipcast-mvx/HFP_CTY.DAT usr/share/man/man1/hfp_mvx.1 \
+    usr/share/skipcast-mvx/HFP_CTY.DAT usr/share/man/man1/hfp_mvx.1 usr/share/man/man1/hfp_predict.1 \
     usr/share/man/man1/placegen.1 usr/share/man/man1/ctyimport.1 \
     usr/share/doc/skipcast-mvx/README.md usr/share/doc/skipcast-mvx/country-data-licence.txt; do
     grep -qx "$f" "$scratch/contents" || fail "$f missing from the package"

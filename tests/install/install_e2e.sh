@@ -16,9 +16,10 @@ fail() {
 }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install"
-for f in bin/hfp_mvx bin/placegen bin/ctyimport \
+for f in bin/hfp_mvx bin/hfp_predict bin/placegen bin/ctyimport \
     share/skipcast-mvx/HFP_MVX.DEF share/skipcast-mvx/MVX_DISP.DEF share/skipcast-mvx/HFP_CTY.DAT \
-    share/man/man1/hfp_mvx.1 share/man/man1/placegen.1 share/man/man1/ctyimport.1 \
+    share/man/man1/hfp_mvx.1 share/man/man1/hfp_predict.1 share/man/man1/placegen.1 \
+    share/man/man1/ctyimport.1 include/skipcast.h \
     share/doc/skipcast-mvx/README.md share/doc/skipcast-mvx/country-data-licence.txt; do
     [ -f "$prefix/$f" ] || fail "$f not installed"
 done
@@ -32,7 +33,7 @@ if command -v groff >/dev/null 2>&1; then
 fi
 
 # --version and --help on every program; anything else: one line and status 2.
-for p in hfp_mvx placegen ctyimport; do
+for p in hfp_mvx hfp_predict placegen ctyimport; do
     out=$("$prefix/bin/$p" --version) || fail "$p --version status $?"
     [ "$out" = "$p (SKIPCAST MVX) $(sed -n 's/^project(skipcast_mvx VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")" ] ||
         fail "$p --version said: $out"
@@ -68,4 +69,46 @@ grep -q 'Enter Choice: <Default=Pick Time/Display' run.out || fail "no main menu
 grep -q 'Solar Flux Number (SFN)= 145' run.out || fail "not the delivered settings"
 ! grep -q 'ERROR' run.out || fail "an error report: $(grep -A4 ERROR run.out | head -8)"
 [ ! -s run.err ] || fail "hfp_mvx said: $(cat run.err)"
+# A C program built against the installed header and library through
+# pkg-config gets the numbers of hfp_predict's CSV.
+pc=$(find "$prefix" -name skipcast.pc | head -n 1)
+[ -n "$pc" ] || fail "skipcast.pc not installed"
+cat >use.c <<'EOF_C'
+#include <skipcast.h>
+#include <stdio.h>
+
+int main(void) {
+    skipcast *sc = skipcast_open(NULL);
+    if (!sc || skipcast_set_tx(sc, "FN31pr") || skipcast_set_rx(sc, "JA") ||
+        skipcast_set(sc, "month", "6") || skipcast_predict(sc)) {
+        fprintf(stderr, "%s\n", sc ? skipcast_error(sc) : "no handle");
+        return 1;
+    }
+    if (skipcast_set(sc, "month", "13") != SKIPCAST_ERR_OPTION || !*skipcast_error(sc)) return 3;
+    for (size_t i = 0; i < skipcast_row_count(sc); ++i) {
+        skipcast_row r;
+        if (skipcast_get_row(sc, i, &r)) return 2;
+        printf("%d,%02d:%02d,%g,%d,%s,%g,%g,%g,%g,%g,%g,%g,%g,%s\n", r.month, r.hour, r.minute,
+               r.freq_mhz, r.mode, r.hops, r.noise_dbw, r.signal_dbuv, r.signal_dbw, r.snr_db,
+               r.sigrel_pct, r.pathrel_pct, r.totrel_pct, r.takeoff_deg, r.smeter);
+    }
+    skipcast_free(sc);
+    return 0;
+}
+EOF_C
+flags=$(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --cflags --libs skipcast) || fail "pkg-config skipcast"
+# shellcheck disable=SC2086
+cc use.c -o use $flags || fail "cc against the installed skipcast"
+libdir=$(dirname "$(dirname "$pc")")
+LD_LIBRARY_PATH=$libdir ./use >lib.out 2>lib.err || fail "the C program: $(cat lib.err)"
+"$prefix/bin/hfp_predict" --tx FN31pr --rx JA --month 6 -f csv >cli.csv || fail "hfp_predict csv"
+awk -F, 'NR > 1 { printf "%d,%s,%g,%d,%s,%g,%g,%g,%g,%g,%g,%g,%g,%s\n", $1, $2, $3, $4, $5, $6, $7, \
+    $8, $9, $10, $11, $12, $13, $14 }' cli.csv | tr -d '\r' >cli.out
+[ -s lib.out ] || fail "the C program predicted no rows"
+cmp -s lib.out cli.out || fail "the library's rows differ from the CSV: $(diff lib.out cli.out | head -5)"
+# Nothing but the C interface is seen from outside the library.
+if command -v nm >/dev/null 2>&1; then
+    others=$(nm -D --defined-only "$libdir"/libskipcast.so | awk '{print $3}' | grep -v '^skipcast_' || true)
+    [ -z "$others" ] || fail "libskipcast exports more than its interface: $(echo "$others" | head -3)"
+fi
 echo "installed tree: OK"

@@ -1,0 +1,143 @@
+#include "predict/render.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <numeric>
+
+#include "platform/write_all.h"
+
+namespace mvx::predict {
+
+namespace {
+
+bool isPicture(OutputFormat f) {
+    return f == OutputFormat::Svg || f == OutputFormat::Png || f == OutputFormat::Pdf;
+}
+
+ImageFormat imageOf(OutputFormat f) {
+    if (f == OutputFormat::Png) return ImageFormat::Png;
+    if (f == OutputFormat::Pdf) return ImageFormat::Pdf;
+    return ImageFormat::Svg;
+}
+
+std::string systemError(int e) {
+    return std::strerror(e);
+}
+
+}  // namespace
+
+Figure mapFigure(const Options& o) {
+    return o.figure.value_or(Figure::Snr);
+}
+
+HeatMapData heatMapData(const Prediction& p, int month, Figure f) {
+    HeatMapData d;
+    const std::vector<float>& freqs = p.run.freqs_mhz;
+    std::vector<std::size_t> order(freqs.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return freqs[a] < freqs[b]; });
+    // Frequency index j (1-based) of the run to the picture's row.
+    std::vector<std::size_t> row_of(freqs.size());
+    for (std::size_t r = 0; r < order.size(); ++r) {
+        d.freqs_mhz.push_back(freqs[order[r]]);
+        row_of[order[r]] = r;
+    }
+    d.cells.resize(freqs.size());
+    for (const OutputRow& r : p.rows) {
+        if (r.month != month) continue;
+        const double hour = std::floor(static_cast<double>(r.time));
+        if (hour != static_cast<double>(r.time) || hour < 0 || hour >= kMapHours) continue;
+        const auto h = static_cast<std::size_t>(hour);
+        d.mufo_mhz[h] = r.row.MUFO;
+        const int j = r.row.freqIndex;
+        if (r.row.ROWNUMBER != 1.0f || j < 1 || static_cast<std::size_t>(j) > freqs.size())
+            continue;
+        d.cells[row_of[static_cast<std::size_t>(j - 1)]][h] = figureValue(r.row, f);
+    }
+    d.title = heatMapTitle(p.run, month, f);
+    const std::string unit = figureUnit(f);
+    d.legend = figureLabel(f) + (unit.empty() ? "" : " (" + unit + ")");
+    d.scale = defaultScale(f);
+    return d;
+}
+
+Result<Done> checkFormat(const Options& o) {
+    if (!isPicture(o.format)) return Done{};
+    if (o.times) return Failure{"a picture shows the 24 hours; leave out --hours"};
+    if (o.months.size() > 1) return Failure{"a picture shows one month; give one --month"};
+    return Done{};
+}
+
+Result<std::string> renderPrediction(const Options& o, const Prediction& p) {
+    switch (o.format) {
+        case OutputFormat::Summary:
+            return p.summary;
+        case OutputFormat::Pages:
+            return p.pages;
+        case OutputFormat::Csv:
+            return csvText(p.run, p.rows);
+        case OutputFormat::Json:
+            return jsonText(p.run, p.rows);
+        case OutputFormat::Svg:
+        case OutputFormat::Png:
+        case OutputFormat::Pdf:
+            break;
+    }
+    const int month = p.run.months.empty() ? 0 : p.run.months.front();
+    return renderHeatMap(heatMapData(p, month, mapFigure(o)), imageOf(o.format));
+}
+
+Result<Done> writeOutput(const std::optional<std::string>& path, std::string_view bytes) {
+    if (!path || *path == "-") {
+        if (const int e = writeAll(STDOUT_FILENO, bytes); e != 0)
+            return Failure{"cannot write to standard output: " + systemError(e)};
+        return Done{};
+    }
+    // A device or pipe (/dev/null, a FIFO) is written as it is; renaming over
+    // it would put a plain file in its place. A link is followed, so the file
+    // it names gets the new content and the link stays.
+    std::string target = *path;
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return Failure{"cannot write " + *path + ": it is a folder"};
+        if (!S_ISREG(st.st_mode)) {
+            const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+            if (fd < 0) return Failure{"cannot write " + *path + ": " + systemError(errno)};
+            int e = writeAll(fd, bytes);
+            if (::close(fd) != 0 && e == 0) e = errno;
+            if (e != 0) return Failure{"cannot write " + *path + ": " + systemError(e)};
+            return Done{};
+        }
+        if (char* real = ::realpath(target.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+    }
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    std::string temp = folder + ".hfp_predict.XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return Failure{"cannot write " + *path + ": " + systemError(errno)};
+    int e = writeAll(fd, bytes);
+    // mkstemp makes the file private; give it the mode any new file gets.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (e == 0 && ::fchmod(fd, 0666 & ~mask) != 0) e = errno;
+    if (::close(fd) != 0 && e == 0) e = errno;
+    if (e == 0 && ::rename(temp.c_str(), target.c_str()) != 0) e = errno;
+    if (e != 0) {
+        ::unlink(temp.c_str());
+        return Failure{"cannot write " + *path + ": " + systemError(e)};
+    }
+    return Done{};
+}
+
+}  // namespace mvx::predict

@@ -1,0 +1,496 @@
+// hfp_predict as a program: its summary and printer pages byte for byte
+// against the files the interactive program writes for the same inputs, its
+// CSV and JSON read back by real readers, its pictures decoded, and every
+// way it refuses.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "predict/heatmap.h"
+#include "predict/options.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/process.h"
+
+namespace mvx::predict {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readFile;
+using testing::writeFile;
+
+const std::string kSource = MVX_SOURCE_DIR;
+
+// A scratch folder holding the delivered settings, with the summary file
+// switched on so that hfp_mvx writes it.
+class Folder {
+  public:
+    Folder() {
+        static std::atomic<int> n{0};
+        path_ = fs::temp_directory_path() /
+                ("hfp_predict_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+        fs::create_directories(path_);
+        std::string settings = readFile(kSource + "/data/HFP_MVX.DEF");
+        const std::string off = "\"N\",\"HFP_24HR.DAT\"";
+        settings.replace(settings.find(off), off.size(), "\"Y\",\"HFP_24HR.DAT\"");
+        writeFile(path_ / "HFP_MVX.DEF", settings);
+        fs::copy_file(kSource + "/data/MVX_DISP.DEF", path_ / "MVX_DISP.DEF");
+        fs::copy_file(kSource + "/data/HFP_CTY.DAT", path_ / "HFP_CTY.DAT");
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return readFile(path_ / name); }
+
+  private:
+    fs::path path_;
+};
+
+testing::ProcessResult run(const std::vector<std::string>& argv, const Folder& folder,
+                           const std::string& input = "") {
+    testing::ProcessRun r;
+    r.argv = argv;
+    r.input = input;
+    r.cwd = folder.path().string();
+    r.clean_env = true;
+    r.env = {"PATH=/usr/bin:/bin", "TERM=dumb", "LC_ALL=C", "HOME=" + folder.path().string()};
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        if (const char* v = std::getenv(name)) r.env.push_back(std::string(name) + "=" + v);
+    r.timeout = std::chrono::milliseconds(20000);
+    return testing::runProcess(r);
+}
+
+testing::ProcessResult predict(std::vector<std::string> args, const Folder& folder) {
+    args.insert(args.begin(), MVX_HFP_PREDICT);
+    return run(args, folder);
+}
+
+// ---------------------------------------------------------------------------
+// Byte for byte against hfp_mvx.
+
+struct SameAsInteractive {
+    const char* name;
+    const char* answers;  // typed into hfp_mvx, one per line
+    std::vector<std::string> args;
+    const char* shows;  // in the file: the answers did what the case means
+};
+
+// Start-up: month and flux at the welcome screen, the two remembered presets.
+#define STARTUP "\n\n\n\n"
+
+TEST(HfpPredict, SummaryIsTheSummaryFileOfTheInteractiveProgram) {
+    const SameAsInteractive cases[] = {
+        // ENTER everywhere; the main menu's default is the time step's default, the summary.
+        {"defaults",
+         STARTUP "\n\n"
+                 "\n\n\n\n",
+         {},
+         "S/N(dB)"},
+        {"welcome month and flux",
+         "6\n160\n\n\n"
+         "\n\n"
+         "\n\n\n\n",
+         {"--month", "6", "--sfn", "160"},
+         "Mon=  6 "},
+        // Choice 1: new presets and the long path, then the guided sequence runs the summary.
+        {"presets, long path",
+         STARTUP "1\nN\n5\n\n17\nL\n"
+                 "\n\n\n\n",
+         {"--tx", "5", "--rx", "17", "--path", "long"},
+         "(L PATH)"},
+        {"display types",
+         STARTUP "17\nY\n2\n8\n3\nN\n"
+                 "\n\n"
+                 "\n\n",
+         {"--figures", "smeter,totrel"},
+         "S Mtr+dB"},
+        // Station variables, solar index, heights and elevation, separate frequencies.
+        {"every station value",
+         STARTUP "5\nN\n1\n3\n6\n6\nN\n1\nN\n2400\n10\n1.5\nS\n150\n"
+                 "12\nY\n320\n110\n5\n\n"
+                 "3\n1\n3\n7.1\n14.2\n21.3\n\nN\n"
+                 "\n\n\n\n",
+         {"--tx-noise",      "1",
+          "--rx-noise",      "3",
+          "--tx-antenna",    "G",
+          "--tx-gain",       "6",
+          "--rx-antenna",    "Y",
+          "--bandwidth",     "2400",
+          "--snr",           "10",
+          "--power",         "1.5",
+          "--ssn",           "150",
+          "--f2-height",     "320",
+          "--e-height",      "110",
+          "--min-elevation", "5",
+          "--freqs",         "7.1,14.2,21.3"},
+         "BW= 2400 "},
+    };
+    for (const SameAsInteractive& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        run({MVX_HFP_MVX}, folder, c.answers);
+        const std::string expected = folder.file("HFP_24HR.DAT");
+        ASSERT_NE(expected.find(c.shows), std::string::npos) << expected.substr(0, 2000);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--format", "summary"});
+        const auto r = predict(args, folder);
+        ASSERT_EQ(r.status(), 0) << r.err;
+        // hfp_mvx goes on to the main menu after the tables; the first summary is ours.
+        ASSERT_GE(expected.size(), r.out.size());
+        EXPECT_EQ(r.out, expected.substr(0, r.out.size()));
+        EXPECT_EQ(r.out.substr(r.out.size() - 82), std::string(80, '-') + "\r\n");
+    }
+}
+
+TEST(HfpPredict, PagesAreThePrinterPagesOfTheInteractiveProgram) {
+    // After the printout: ENTER to every prompt until the input ends.
+    const std::string more(24, '\n');
+    const SameAsInteractive cases[] = {
+        {"one time", STARTUP "\n14\n\nP\n", {"--hours", "14"}, "T= 1400 UT"},
+        {"hop list",
+         STARTUP "\n14.30\n11\n3\n2,0\n1,1\n0,3\nP\n",
+         {"--hours", "14.30", "--hops", "2F,1F1E,3E"},
+         "Mode= 3 "},
+        {"single E hop", STARTUP "\n8\n12\nP\n", {"--hours", "8", "--single-e"}, "T= 800 UT"},
+        {"months, moments, three modes",
+         STARTUP "4\n14\n2\n3\n9\n26\n2\n6\n18.3\n3\nP\n",
+         {"--month", "3,9", "--hours", "6,18.30", "--modes", "3"},
+         "Mon= 9 "},
+        {"presets, long path",
+         STARTUP "1\nN\n12\n\n20\nL\nQ\n\n21\n2\nP\n",
+         {"--tx", "12", "--rx", "20", "--path", "long", "--hours", "21", "--modes", "2"},
+         "(L PATH)"},
+        {"every station value",
+         STARTUP "5\nN\n1\n3\n6\n6\nN\n1\nN\n2400\n10\n1.5\nS\n150\n"
+                 "12\nY\n320\n110\n5\n\n"
+                 "\n9\n\nP\n",
+         {"--tx-noise",  "1",   "--rx-noise",   "3",   "--tx-antenna",    "G",
+          "--tx-gain",   "6",   "--rx-antenna", "Y",   "--bandwidth",     "2400",
+          "--snr",       "10",  "--power",      "1.5", "--ssn",           "150",
+          "--f2-height", "320", "--e-height",   "110", "--min-elevation", "5",
+          "--hours",     "9"},
+         "BW(Hz)=  2400  SNR Req=  10"},
+    };
+    for (const SameAsInteractive& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        run({MVX_HFP_MVX}, folder, c.answers + more);
+        const std::string expected = folder.file("HFP_PRN.TXT");
+        ASSERT_NE(expected.find(c.shows), std::string::npos) << expected.substr(0, 2000);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--format", "pages"});
+        const auto r = predict(args, folder);
+        ASSERT_EQ(r.status(), 0) << r.err;
+        EXPECT_EQ(r.out, expected);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// CSV and JSON hold the summary's numbers.
+
+// The cells of the summary's first table: hour -> frequency index -> text.
+std::map<int, std::map<int, std::string>> summaryCells(const std::string& summary, int freqs) {
+    std::map<int, std::map<int, std::string>> cells;
+    std::istringstream in(summary);
+    std::string line;
+    std::getline(in, line);  // heading
+    for (int hour = 0; hour < 24 && std::getline(in, line); ++hour) {
+        for (int i = 1; i <= freqs; ++i) {
+            const std::size_t from = static_cast<std::size_t>(6 * i + 7);
+            if (from >= line.size()) break;
+            std::string cell = line.substr(from, 6);
+            cell.erase(0, cell.find_first_not_of(' '));
+            cell.erase(cell.find_last_not_of(" \r") + 1);
+            if (!cell.empty()) cells[hour][i] = cell;
+        }
+    }
+    return cells;
+}
+
+std::string numberText(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+TEST(HfpPredict, CsvAndJsonReadBackHoldTheSummaryNumbers) {
+#ifndef MVX_PYTHON3
+    GTEST_SKIP() << "python3 was not found when the build was configured";
+#else
+    Folder folder;
+    const std::vector<std::string> common = {"--tx", "FN31pr", "--rx", "JA", "--month", "6"};
+    auto with = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), common.begin(), common.end());
+        return more;
+    };
+    const auto summary = predict(with({"-f", "summary", "--figures", "snr"}), folder);
+    ASSERT_EQ(summary.status(), 0) << summary.err;
+    const auto cells = summaryCells(summary.out, 9);
+    ASSERT_FALSE(cells.empty());
+
+    const auto csv = predict(with({"-f", "csv", "-o", "p.csv"}), folder);
+    ASSERT_EQ(csv.status(), 0) << csv.err;
+    // Python's csv module reads it; JSON carries its records to the parser.
+    const auto parsed = run({MVX_PYTHON3, "-c",
+                             "import csv, json, sys\n"
+                             "rows = list(csv.DictReader(open('p.csv', newline='')))\n"
+                             "print(json.dumps(rows))\n"},
+                            folder);
+    ASSERT_EQ(parsed.status(), 0) << parsed.err;
+    const auto csv_rows = nlohmann::json::parse(parsed.out);
+
+    const auto json = predict(with({"-f", "json"}), folder);
+    ASSERT_EQ(json.status(), 0) << json.err;
+    const auto doc = nlohmann::json::parse(json.out);
+    const auto& json_rows = doc.at("rows");
+    ASSERT_EQ(json_rows.size(), csv_rows.size());
+    EXPECT_NEAR(doc.at("inputs").at("tx").at("lon").get<double>(), -72.70834, 1e-5);
+    EXPECT_EQ(doc.at("inputs").at("rx").at("name"), "Japan");
+
+    // Every propagating cell of the table is a row of the lowest mode, and
+    // every such row a cell.
+    const std::vector<float>& bands = allBandsMhz();
+    std::size_t rows_seen = 0;
+    for (std::size_t k = 0; k < csv_rows.size(); ++k) {
+        const auto& c = csv_rows[k];
+        const auto& j = json_rows[k];
+        const int hour = std::stoi(c.at("time_utc").get<std::string>().substr(0, 2));
+        const double freq = std::stod(c.at("freq_mhz").get<std::string>());
+        int index = 0;
+        for (std::size_t i = 0; i < bands.size(); ++i)
+            if (static_cast<double>(bands[i]) == static_cast<double>(static_cast<float>(freq)))
+                index = static_cast<int>(i) + 1;
+        ASSERT_NE(index, 0) << freq;
+        ASSERT_EQ(c.at("month"), "6");
+        ASSERT_EQ(c.at("mode"), "1");
+        ASSERT_EQ(c.at("tx_lon_deg"), "-72.70834");
+        ASSERT_TRUE(cells.contains(hour) && cells.at(hour).contains(index)) << hour << " " << freq;
+        EXPECT_EQ(c.at("snr_db"), cells.at(hour).at(index)) << hour << " " << freq;
+        EXPECT_EQ(numberText(j.at("snr_db").get<double>()), cells.at(hour).at(index));
+        EXPECT_EQ(j.at("hops"), c.at("hops"));
+        EXPECT_EQ(numberText(j.at("signal_dbuv").get<double>()), c.at("signal_dbuv"));
+        ++rows_seen;
+    }
+    std::size_t cell_count = 0;
+    for (const auto& [hour, row] : cells) cell_count += row.size();
+    EXPECT_EQ(rows_seen, cell_count);
+#endif
+}
+
+TEST(HfpPredict, PlacesByValueGiveThePresetsNumbers) {
+    // Preset 4 lies at 39N 77W and preset 14 at 51.5N 0.2W.
+    Folder folder;
+    const auto preset = predict({"--tx", "4", "--rx", "14", "-f", "csv"}, folder);
+    const auto coords = predict({"--tx", "39N,77W", "--rx", "51.5,-0.2", "-f", "csv"}, folder);
+    ASSERT_EQ(preset.status(), 0) << preset.err;
+    ASSERT_EQ(coords.status(), 0) << coords.err;
+    // Everything but the station names (columns 18 and 21).
+    auto numbers = [](const std::string& csv) {
+        std::string out;
+        std::istringstream in(csv);
+        for (std::string line; std::getline(in, line);) {
+            std::stringstream fields(line);
+            int column = 0;
+            for (std::string f; std::getline(fields, f, ',');)
+                if (++column != 18 && column != 21) out += f + ",";
+            out += "\n";
+        }
+        return out;
+    };
+    EXPECT_NE(preset.out.find(",East Coast (USA),"), std::string::npos);
+    EXPECT_NE(coords.out.find(",39N 77W,"), std::string::npos);
+    EXPECT_EQ(numbers(preset.out), numbers(coords.out));
+    EXPECT_GT(std::count(preset.out.begin(), preset.out.end(), '\n'), 100);
+}
+
+// ---------------------------------------------------------------------------
+// Pictures.
+
+struct SurfaceFree {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceFree>;
+
+Rgb pixel(cairo_surface_t* s, int x, int y) {
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    std::uint32_t p = 0;
+    std::memcpy(
+        &p, data + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * 4, 4);
+    return {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+            static_cast<std::uint8_t>(p)};
+}
+
+bool near(Rgb a, Rgb b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+TEST(HfpPredict, PicturesColourEachCellByItsFigureAndLeaveNoModeBlank) {
+    Folder folder;
+    const std::vector<std::string> args = {"--rx", "VK", "--month", "3"};
+    auto with = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), args.begin(), args.end());
+        return more;
+    };
+    const auto csv = predict(with({"-f", "csv"}), folder);
+    ASSERT_EQ(csv.status(), 0) << csv.err;
+    ASSERT_EQ(predict(with({"-f", "png", "-o", "map.png", "--figure", "totrel"}), folder).status(),
+              0);
+    ASSERT_EQ(predict(with({"-f", "pdf", "-o", "map.pdf", "--figure", "totrel"}), folder).status(),
+              0);
+    EXPECT_EQ(folder.file("map.pdf").substr(0, 5), "%PDF-");
+
+    // The TOTREL of every hour and band from the CSV; the rest has no mode.
+    std::map<std::pair<int, std::size_t>, float> totrel;
+    std::istringstream in(csv.out);
+    std::string line;
+    std::getline(in, line);
+    const std::vector<float>& bands = allBandsMhz();
+    while (std::getline(in, line)) {
+        std::vector<std::string> f;
+        std::stringstream ss(line);
+        for (std::string item; std::getline(ss, item, ',');) f.push_back(item);
+        const std::size_t band = static_cast<std::size_t>(
+            std::find(bands.begin(), bands.end(), std::stof(f[2])) - bands.begin());
+        totrel[{std::stoi(f[1].substr(0, 2)), band}] = std::stof(f[11]);
+    }
+    ASSERT_GT(totrel.size(), 10u);
+    ASSERT_LT(totrel.size(), 24u * bands.size());
+
+    std::vector<std::pair<std::string, int>> pictures = {{"map.png", 0}};
+#ifdef MVX_RSVG_CONVERT
+    ASSERT_EQ(predict(with({"-f", "svg", "-o", "map.svg", "--figure", "totrel"}), folder).status(),
+              0);
+    ASSERT_EQ(run({MVX_RSVG_CONVERT, "-o", "svg.png", "map.svg"}, folder).status(), 0);
+    pictures.push_back({"svg.png", 1});
+#endif
+    const HeatMapLayout layout = heatMapLayout(bands.size(), 5);
+    for (const auto& [name, tolerance] : pictures) {
+        SCOPED_TRACE(name);
+        Surface s(cairo_image_surface_create_from_png((folder.path() / name).c_str()));
+        ASSERT_EQ(cairo_surface_status(s.get()), CAIRO_STATUS_SUCCESS);
+        ASSERT_EQ(cairo_image_surface_get_width(s.get()), layout.width);
+        int blank = 0, coloured = 0;
+        for (int hour = 0; hour < 24; hour += 5) {
+            for (std::size_t band = 0; band < bands.size(); ++band) {
+                const PixelRect cell = cellRect(layout, hour, band);
+                // A quarter in from the corner, clear of the MUFo curve through the middle.
+                const Rgb seen = pixel(s.get(), cell.x + cell.w / 4, cell.y + cell.h / 4);
+                const auto value = totrel.find({hour, band});
+                const Rgb want = value == totrel.end()
+                                     ? kBackground
+                                     : scaleColour(value->second, defaultScale(Figure::TotRel));
+                EXPECT_TRUE(near(seen, want, tolerance)) << hour << "h band " << band;
+                (value == totrel.end() ? blank : coloured) += 1;
+            }
+        }
+        EXPECT_GT(blank, 0);
+        EXPECT_GT(coloured, 0);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Refusals: one line, status 2, no file written and an old one untouched.
+
+TEST(HfpPredict, EveryRefusalIsOneLineAndStatusTwoAndLeavesTheOutputAlone) {
+    struct Refusal {
+        std::vector<std::string> args;
+        const char* says;
+        const char* settings = nullptr;  // HFP_MVX.DEF text in place of the delivered one
+    };
+    const Refusal cases[] = {
+        {{"--bogus"}, "unknown option"},
+        {{"--month", "13"}, "--month"},
+        {{"--rx", "Atlantis"}, "--rx"},
+        {{"--rx", "united"}, "United"},
+        {{"--tx", "SS00"}, "--tx"},
+        {{"--tx", "91N,10E"}, "--tx"},
+        {{"--settings", "missing/HFP_MVX.DEF"}, "missing/HFP_MVX.DEF"},
+        {{"--rx", "JA", "--locations", "nowhere.DAT"}, "nowhere.DAT"},
+        {{"-f", "png", "--hours", "12"}, "--hours"},
+        {{"-f", "svg", "--month", "1,2"}, "one month"},
+        {{"--rx-gain", "3"}, "antenna G"},
+        {{}, "settings", "\"Y\",\"N\",5,2,2,4,14,4,14,\"N\",\"D\",zero\r\n"},
+        // No remembered transmitter: the location menu would ask for ever.
+        {{},
+         "answers",
+         ("\"Y\",\"N\",5,2,2,4,14,0,14,\"N\",\"D\",0,\"D\",0,3000,0,.1,\"S\",100,"
+          "145.45,3,3,1,28,3,\"C\",\"N\",\"East Coast (USA)\",39,77,"
+          "\"Western Europe\",51.5,.2,\"N\",\"HFP_24HR.DAT\"\r\n")},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.says);
+        Folder folder;
+        if (c.settings) writeFile(folder.path() / "HFP_MVX.DEF", c.settings);
+        writeFile(folder.path() / "out.txt", "old");
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", "out.txt"});
+        const auto r = predict(args, folder);
+        EXPECT_EQ(r.status(), 2) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("hfp_predict: ", 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(folder.file("out.txt"), "old");
+        int files = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.path())) ++files;
+        EXPECT_EQ(files, 4);  // the settings, display types, location file and out.txt
+    }
+}
+
+TEST(HfpPredict, WritesTheFileWholeAndRunsWithoutSettingsFromTheDeliveredOnes) {
+    Folder folder;
+    writeFile(folder.path() / "out.csv", "old");
+    ASSERT_EQ(predict({"-f", "csv", "-o", "out.csv"}, folder).status(), 0);
+    const std::string written = folder.file("out.csv");
+    EXPECT_EQ(written.rfind("month,time_utc,freq_mhz,", 0), 0u);
+    // A link keeps pointing at the file, which gets the text; a device stays a device.
+    fs::create_symlink("out.csv", folder.path() / "link.csv");
+    writeFile(folder.path() / "out.csv", "old");
+    ASSERT_EQ(predict({"-f", "csv", "-o", "link.csv"}, folder).status(), 0);
+    EXPECT_TRUE(fs::is_symlink(folder.path() / "link.csv"));
+    EXPECT_EQ(folder.file("out.csv"), written);
+    ASSERT_EQ(predict({"-f", "csv", "-o", "/dev/null"}, folder).status(), 0);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    fs::remove(folder.path() / "link.csv");
+
+    // No settings in the folder: the delivered ones, built in; their summary
+    // file switch is off, which only hfp_mvx heeds.
+    fs::remove(folder.path() / "HFP_MVX.DEF");
+    fs::remove(folder.path() / "MVX_DISP.DEF");
+    const auto r = predict({"-f", "csv"}, folder);
+    ASSERT_EQ(r.status(), 0) << r.err;
+    EXPECT_EQ(r.out, written);
+
+    // --settings names the file; its folder's display types come with it.
+    fs::create_directories(folder.path() / "sub");
+    writeFile(folder.path() / "sub" / "HFP_MVX.DEF", readFile(kSource + "/data/HFP_MVX.DEF"));
+    writeFile(folder.path() / "sub" / "MVX_DISP.DEF", "2,0,0,0,0,0,0,0,1\r\n");
+    const auto sub = predict({"--settings", "sub/HFP_MVX.DEF"}, folder);
+    ASSERT_EQ(sub.status(), 0) << sub.err;
+    EXPECT_EQ(std::count(sub.out.begin(), sub.out.end(), '\n'), 26);
+    EXPECT_NE(sub.out.find("DBuV(dB)"), std::string::npos);
+
+    const auto v = predict({"--version"}, folder);
+    EXPECT_EQ(v.out.rfind("hfp_predict (SKIPCAST MVX) ", 0), 0u);
+    const auto h = predict({"--help"}, folder);
+    EXPECT_EQ(h.out.rfind("Usage: hfp_predict", 0), 0u);
+}
+
+}  // namespace
+}  // namespace mvx::predict
