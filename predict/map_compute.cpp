@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -146,7 +147,13 @@ Result<MapValues> computeMap(const PredictionInput& base, const MapSetup& setup,
             }
         } catch (const RuntimeError& e) {
             const std::lock_guard<std::mutex> lock(failed_lock);
-            if (!failed) failed = "the prediction failed: " + errorText(e.code());
+            if (!failed) {
+                std::string text = errorText(e.code());
+                for (char& ch : text)
+                    ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                failed =
+                    "the prediction failed: " + text + " (error " + std::to_string(e.code()) + ")";
+            }
             stop = true;
         }
     });

@@ -413,6 +413,8 @@ Result<std::string> renderMap(const MapPicture& pic, const MapLayout& l, const P
         case ImageFormat::Svg:
             surface.reset(
                 cairo_svg_surface_create_for_stream(appendBytes, &bytes, l.width, l.height));
+            // px, so that a viewer draws the map at the size of the PNG.
+            cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
             break;
         case ImageFormat::Pdf:
             surface.reset(

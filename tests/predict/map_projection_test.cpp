@@ -43,7 +43,7 @@ TEST(MapProjection, AzimuthalPlacesSitAtTheirBearingAndDistance) {
         const Preset& tx = presetNumber(c.tx_preset);
         const MapView v =
             MapView::azimuthal({tx.lat, -static_cast<double>(tx.lon)}, 400, 350, kRadius);
-        SCOPED_TRACE(testing::Message() << tx.name << " to " << c.lat << "," << c.lon_east);
+        SCOPED_TRACE(::testing::Message() << tx.name << " to " << c.lat << "," << c.lon_east);
         // The path routines: west-positive longitudes, single precision.
         float angle = 0, bearing = 0;
         LACALC(tx.lat, c.lat, tx.lon, -c.lon_east, angle);
