@@ -29,6 +29,7 @@ if [ "$mode" != run ]; then
     has python3 || need python3 "reading CSV back in the tests"
     has tmux || need tmux "the end-to-end tests in a real terminal"
     has rsvg-convert || need librsvg2-bin "the picture tests (rsvg-convert)"
+    has chromium || has chromium-browser || need chromium "the map page test in a real headless browser"
     has groff || need groff-base "checking the man pages"
     has dpkg-shlibdeps || need dpkg-dev "building the Debian package (dpkg-shlibdeps)"
 fi

@@ -19,9 +19,9 @@
 namespace mvx::predict {
 namespace {
 
-using testing::deliveredBase;
-using testing::deliveredRun;
-using testing::deliveredSetup;
+using maptest::deliveredBase;
+using maptest::deliveredRun;
+using maptest::deliveredSetup;
 
 // Every row of a run by (time index, frequency index).
 class RowsSink : public NullRowSink {

@@ -16,7 +16,7 @@
 #include "predict/heatmap.h"
 #include "predict/map_run.h"
 
-namespace mvx::predict::testing {
+namespace mvx::predict::maptest {
 
 inline constexpr int kEastCoastPreset = 4;
 
@@ -105,4 +105,4 @@ inline Rgb pixelAt(cairo_surface_t* s, int x, int y) {
             static_cast<std::uint8_t>(v)};
 }
 
-}  // namespace mvx::predict::testing
+}  // namespace mvx::predict::maptest

@@ -16,8 +16,8 @@
 namespace mvx::predict {
 namespace {
 
-using testing::decodePng;
-using testing::pixelAt;
+using maptest::decodePng;
+using maptest::pixelAt;
 
 constexpr LatLon kTx{39, -77};
 const MapGrid kGrid = MapGrid::withStep(2);
@@ -72,14 +72,14 @@ TEST(MapPicture, WorldCellsNoModeAndTransmitterInTheirColours) {
     const PixelCells px = pixelCells(l, kGrid, 4);
     const Result<std::string> png = renderMap(picture(v), l, px, ImageFormat::Png, 4);
     ASSERT_TRUE(png.ok()) << png.error();
-    const testing::Surface s = decodePng(*png);
+    const maptest::Surface s = decodePng(*png);
     ASSERT_EQ(cairo_surface_status(s.get()), CAIRO_STATUS_SUCCESS);
     EXPECT_EQ(cairo_image_surface_get_width(s.get()), l.width);
     EXPECT_EQ(cairo_image_surface_get_height(s.get()), l.height);
 
     // Open ocean, clear of outlines and the 30-degree graticule.
     for (LatLon p : {LatLon{-45, -135}, LatLon{21, -41}, LatLon{-21, 81}, LatLon{-15, -155}}) {
-        SCOPED_TRACE(::testing::Message() << p.lat << "," << p.lon);
+        SCOPED_TRACE(testing::Message() << p.lat << "," << p.lon);
         ASSERT_FALSE(std::isnan(valueAt(v, p)));
         EXPECT_EQ(drawnAt(s.get(), l, p), cellColour(valueAt(v, p), picture(v).scale));
     }
@@ -93,13 +93,13 @@ TEST(MapPicture, AzimuthalCellsAndTheWorldBeyondTheAntipode) {
     const PixelCells px = pixelCells(l, kGrid, 2);
     const Result<std::string> png = renderMap(picture(v), l, px, ImageFormat::Png, 3);
     ASSERT_TRUE(png.ok()) << png.error();
-    const testing::Surface s = decodePng(*png);
+    const maptest::Surface s = decodePng(*png);
     ASSERT_EQ(cairo_surface_status(s.get()), CAIRO_STATUS_SUCCESS);
 
     // Between the range rings and the bearing lines, over open sea.
     for (const auto& [bearing, km] : {std::pair{135.0, 7500.0}, std::pair{225.0, 7500.0},
                                       std::pair{105.0, 2500.0}, std::pair{285.0, 12500.0}}) {
-        SCOPED_TRACE(::testing::Message() << bearing << " degrees " << km << " km");
+        SCOPED_TRACE(testing::Message() << bearing << " degrees " << km << " km");
         const LatLon p = along(l, bearing, km);
         ASSERT_FALSE(std::isnan(valueAt(v, p)));
         EXPECT_EQ(drawnAt(s.get(), l, p), cellColour(valueAt(v, p), picture(v).scale));
@@ -136,7 +136,7 @@ TEST(MapPicture, SvgAndPdfCarryTheSameDrawing) {
     bytes << read.rdbuf();
     std::filesystem::remove(in);
     std::filesystem::remove(out);
-    const testing::Surface s = decodePng(bytes.str());
+    const maptest::Surface s = decodePng(bytes.str());
     ASSERT_EQ(cairo_surface_status(s.get()), CAIRO_STATUS_SUCCESS);
     EXPECT_EQ(drawnAt(s.get(), l, {-45, -135}),
               cellColour(valueAt(v, {-45, -135}), picture(v).scale));
