@@ -3,8 +3,10 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <png.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -89,16 +91,6 @@ std::uint32_t packed(Rgb c) {
     return 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
 }
 
-void clipToMap(cairo_t* cr, const MapLayout& l) {
-    cairo_new_path(cr);
-    if (l.view.isAzimuthal()) {
-        cairo_arc(cr, l.view.cx(), l.view.cy(), l.view.radius(), 0, 2 * kPi);
-    } else {
-        cairo_rectangle(cr, l.map_x, l.map_y, l.map_w, l.map_h);
-    }
-    cairo_clip(cr);
-}
-
 // A segment along the cut of the outlines at 180 degrees or along the south
 // pole is no coast.
 bool onSeam(LatLon a, LatLon b) {
@@ -112,26 +104,26 @@ void drawLand(cairo_t* cr, const MapLayout& l) {
     // Consecutive points this far apart on the page went round the back of the
     // globe (azimuthal: past the antipode; world: across 180 degrees).
     const double jump = v.isAzimuthal() ? v.radius() * 0.5 : v.width() * 0.5;
+    setColour(cr, kCoastColour);
+    cairo_set_line_width(cr, 0.8);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    // One ring at a time: the rasteriser then works on the ring's own box.
     for (const LandRing& ring : landOutlines()) {
-        bool open = false;
+        cairo_new_path(cr);
         MapPoint last{};
         for (std::size_t i = 0; i < ring.size(); ++i) {
             const MapPoint p = v.forward(ring[i]);
-            const bool join = open && i > 0 && !onSeam(ring[i - 1], ring[i]) &&
+            const bool join = i > 0 && !onSeam(ring[i - 1], ring[i]) &&
                               std::hypot(p.x - last.x, p.y - last.y) < jump;
             if (join) {
                 cairo_line_to(cr, p.x, p.y);
             } else {
                 cairo_move_to(cr, p.x, p.y);
             }
-            open = true;
             last = p;
         }
+        cairo_stroke(cr);
     }
-    setColour(cr, kCoastColour);
-    cairo_set_line_width(cr, 0.8);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
 }
 
 void drawAzimuthalFrame(cairo_t* cr, const MapLayout& l) {
@@ -307,10 +299,9 @@ void draw(cairo_t* cr, const MapPicture& pic, const MapLayout& l, cairo_surface_
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);
 
-    cairo_save(cr);
-    clipToMap(cr, l);
+    // Every projected point lies on the map: no clip (which would cost more
+    // than the outlines themselves).
     drawLand(cr, l);
-    cairo_restore(cr);
     if (l.view.isAzimuthal()) {
         drawAzimuthalFrame(cr, l);
     } else {
@@ -338,6 +329,48 @@ struct ContextFree {
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceFree>;
 using Context = std::unique_ptr<cairo_t, ContextFree>;
+
+// The picture as PNG through libpng at its fastest compression: maps are
+// mostly even areas, which the fastest setting packs nearly as well, in a
+// fraction of the time of cairo's own writer. Returns false on an error.
+bool writePng(cairo_surface_t* image, std::string& bytes) {
+    cairo_surface_flush(image);
+    const int w = cairo_image_surface_get_width(image);
+    const int h = cairo_image_surface_get_height(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    unsigned char* data = cairo_image_surface_get_data(image);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr) return false;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp p, png_bytep d, png_size_t n) {
+            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(d), n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_write_info(png, info);
+    // cairo's RGB24 pixels are 32-bit words 0x00RRGGBB: B, G, R, unused in memory
+    // on a little-endian machine, R first on a big-endian one.
+    if constexpr (std::endian::native == std::endian::little) {
+        png_set_bgr(png);
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
+    } else {
+        png_set_filler(png, 0, PNG_FILLER_BEFORE);
+    }
+    for (int y = 0; y < h; ++y) png_write_row(png, data + static_cast<std::ptrdiff_t>(y) * stride);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
 
 Failure cairoFailure(cairo_status_t status) {
     return Failure{std::string("drawing failed: ") + cairo_status_to_string(status)};
@@ -430,9 +463,8 @@ Result<std::string> renderMap(const MapPicture& pic, const MapLayout& l, const P
             return cairoFailure(cairo_status(cr.get()));
     }
     if (format == ImageFormat::Png) {
-        const cairo_status_t s =
-            cairo_surface_write_to_png_stream(surface.get(), appendBytes, &bytes);
-        if (s != CAIRO_STATUS_SUCCESS) return cairoFailure(s);
+        if (!writePng(surface.get(), bytes))
+            return Failure{"drawing failed: the PNG was not written"};
     } else {
         cairo_surface_finish(surface.get());
         if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)

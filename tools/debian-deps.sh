@@ -22,6 +22,7 @@ has cmake || need cmake "the build"
 has ninja || need ninja-build "the build"
 has pkg-config || need pkg-config "finding cairo for the build"
 header cairo/cairo.h || need libcairo2-dev "drawing pictures (cairo)"
+header png.h || need libpng-dev "writing map pictures (libpng)"
 if [ "$mode" != run ]; then
     header gtest/gtest.h || need libgtest-dev "the unit tests (GoogleTest)"
     header benchmark/benchmark.h || need libbenchmark-dev "the benchmarks (Google Benchmark)"

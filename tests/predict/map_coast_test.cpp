@@ -13,7 +13,8 @@ namespace mvx::predict {
 namespace {
 
 TEST(LandOutlines, BuiltInCopyIsTheConvertedFile) {
-    const std::string file = mvx::testing::readFile(std::string(MVX_SOURCE_DIR) + "/data/land_110m.txt");
+    const std::string file =
+        mvx::testing::readFile(std::string(MVX_SOURCE_DIR) + "/data/land_110m.txt");
     EXPECT_EQ(builtInLandText(), file);
     const Result<std::vector<LandRing>> rings = readLand(file);
     ASSERT_TRUE(rings.ok()) << rings.error();
