@@ -291,14 +291,8 @@ cairo_surface_t* cellImage(const MapPicture& pic, const PixelCells& px, int work
     return img;
 }
 
-void draw(cairo_t* cr, const MapPicture& pic, const MapLayout& l, cairo_surface_t* cells) {
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_set_source_surface(cr, cells, l.map_x, l.map_y);
-    // Whole pixels: each cell keeps its exact colour.
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_paint(cr);
-
+// Everything but the cells and the title: the same on every picture of a map.
+void drawShared(cairo_t* cr, const MapPicture& pic, const MapLayout& l) {
     // Every projected point lies on the map: no clip (which would cost more
     // than the outlines themselves).
     drawLand(cr, l);
@@ -308,12 +302,23 @@ void draw(cairo_t* cr, const MapPicture& pic, const MapLayout& l, cairo_surface_
         drawWorldFrame(cr, l);
     }
     drawMarks(cr, pic, l);
+    drawLegend(cr, pic, l);
+}
 
+void drawCells(cairo_t* cr, const MapLayout& l, cairo_surface_t* cells) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_surface(cr, cells, l.map_x, l.map_y);
+    // Whole pixels: each cell keeps its exact colour.
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+}
+
+void drawTitle(cairo_t* cr, const MapPicture& pic) {
     cairo_set_source_rgb(cr, 0, 0, 0);
     for (std::size_t i = 0; i < pic.title.size(); ++i)
         text(cr, 16, kTitleTop + kTitleLine * (static_cast<double>(i) + 0.5) + 4, pic.title[i],
              i == 0 ? 15 : 12, 0, i == 0);
-    drawLegend(cr, pic, l);
 }
 
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
@@ -430,8 +435,22 @@ PixelCells pixelCells(const MapLayout& l, const MapGrid& grid, int workers) {
     return px;
 }
 
+MapOverlay mapOverlay(const MapPicture& pic, const MapLayout& l) {
+    MapOverlay o;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, l.width, l.height);
+    o.surface.reset(s, cairo_surface_destroy);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        o.surface.reset();
+        return o;
+    }
+    const Context cr(cairo_create(s));
+    drawShared(cr.get(), pic, l);
+    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) o.surface.reset();
+    return o;
+}
+
 Result<std::string> renderMap(const MapPicture& pic, const MapLayout& l, const PixelCells& px,
-                              ImageFormat format, int workers) {
+                              ImageFormat format, int workers, const MapOverlay* overlay) {
     if (pic.values == nullptr || px.w != l.map_w || px.h != l.map_h)
         return Failure{"a map picture needs its cells"};
     const Surface cells(cellImage(pic, px, workers));
@@ -458,7 +477,14 @@ Result<std::string> renderMap(const MapPicture& pic, const MapLayout& l, const P
         return cairoFailure(cairo_surface_status(surface.get()));
     {
         const Context cr(cairo_create(surface.get()));
-        draw(cr.get(), pic, l, cells.get());
+        drawCells(cr.get(), l, cells.get());
+        if (overlay != nullptr && overlay->surface && format == ImageFormat::Png) {
+            cairo_set_source_surface(cr.get(), overlay->surface.get(), 0, 0);
+            cairo_paint(cr.get());
+        } else {
+            drawShared(cr.get(), pic, l);
+        }
+        drawTitle(cr.get(), pic);
         if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
             return cairoFailure(cairo_status(cr.get()));
     }

@@ -6,6 +6,7 @@
 // and any marked places, a title and a colour legend with units. One drawing
 // for PNG, SVG and PDF through cairo; the cells are an image in all three.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "predict/map_grid.h"
 #include "predict/map_projection.h"
 #include "predict/result.h"
+
+using cairo_surface_t = struct _cairo_surface;
 
 namespace mvx::predict {
 
@@ -63,8 +66,19 @@ ColourScale mapScale(Figure f);
 // The colour a cell shows.
 Rgb cellColour(float value, const ColourScale& scale);
 
-// The picture's bytes; workers share the colouring of the cells.
+// What every picture of a map has in common (outlines, rings and bearings or
+// graticule, marks, transmitter, legend), drawn once on a transparent page:
+// the PNG pictures of a map lay it over their cells. It needs no values, so
+// it can be drawn while the cells are computed. No surface when cairo failed.
+struct MapOverlay {
+    std::shared_ptr<cairo_surface_t> surface;
+};
+MapOverlay mapOverlay(const MapPicture& picture, const MapLayout& layout);
+
+// The picture's bytes; workers share the colouring of the cells. A PNG takes
+// the overlay when given (SVG and PDF draw everything as vectors).
 Result<std::string> renderMap(const MapPicture& picture, const MapLayout& layout,
-                              const PixelCells& pixels, ImageFormat format, int workers = 1);
+                              const PixelCells& pixels, ImageFormat format, int workers = 1,
+                              const MapOverlay* overlay = nullptr);
 
 }  // namespace mvx::predict

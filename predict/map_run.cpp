@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "predict/map_coast.h"
 #include "predict/map_page.h"
@@ -244,7 +245,37 @@ Result<std::vector<OutputFile>> runMap(const MapRequest& r, const PredictionInpu
 
     MapSetup setup = r.setup;
     setup.keep_modes = !isPicture(r.format);
+    const int workers = workerCount(r.setup.jobs);
+    const int month = static_cast<int>(base.MONTHS[1]);
+    const LatLon tx{r.setup.tx_lat_deg, r.setup.tx_lon_west_deg == 0
+                                            ? 0.0
+                                            : -static_cast<double>(r.setup.tx_lon_west_deg)};
+    const MapLayout layout = mapLayout(r.projection, tx, 3);
+    MapPicture common;
+    common.grid = r.grid;
+    common.transmitter = tx;
+    common.marks = r.marks;
+    common.legend = figureLabel(r.setup.figure);
+    if (!figureUnit(r.setup.figure).empty())
+        common.legend += " (" + figureUnit(r.setup.figure) + ")";
+    common.scale = mapScale(r.setup.figure);
+
+    // What does not depend on the cells is made beside their runs, on two
+    // more threads: the outlines, frame and legend (and with them the fonts),
+    // and the cell under each pixel.
+    MapOverlay overlay;
+    PixelCells pixels;
+    std::thread drawing, placing;
+    if (isPicture(r.format)) {
+        drawing = std::thread([&] {
+            landOutlines();
+            if (r.format == MapFormat::Png) overlay = mapOverlay(common, layout);
+        });
+        placing = std::thread([&] { pixels = pixelCells(layout, r.grid, 2); });
+    }
     Result<MapValues> values = computeMap(base, setup, r.grid);
+    if (drawing.joinable()) drawing.join();
+    if (placing.joinable()) placing.join();
     if (!values) return values.failure();
     const MapValues& v = *values;
 
@@ -258,32 +289,17 @@ Result<std::vector<OutputFile>> runMap(const MapRequest& r, const PredictionInpu
         return files;
     }
 
-    const int workers = workerCount(r.setup.jobs);
-    const int month = static_cast<int>(base.MONTHS[1]);
-    const LatLon tx{r.setup.tx_lat_deg, r.setup.tx_lon_west_deg == 0
-                                            ? 0.0
-                                            : -static_cast<double>(r.setup.tx_lon_west_deg)};
-    const MapLayout layout = mapLayout(r.projection, tx, 3);
-    const PixelCells pixels = pixelCells(layout, r.grid, workers);
-    landOutlines();  // read once, before the workers share it
-
     // Picture i is frequency i / times, time i % times, as the paths go.
     const std::size_t count = v.slices();
     std::vector<Result<std::string>> pictures(count, Failure{""});
     const int inner = count == 1 ? workers : 1;
     parallelFor(count == 1 ? 1 : workers, count, [&](std::size_t, std::size_t i) {
         const std::size_t f = i / times.size(), t = i % times.size();
-        MapPicture pic;
+        MapPicture pic = common;
         pic.values = v.sliceValues(v.slice(t, f));
-        pic.grid = r.grid;
-        pic.transmitter = tx;
-        pic.marks = r.marks;
         pic.title = mapTitle(run, r, month, times[t], freqs[f]);
-        pic.legend = figureLabel(r.setup.figure);
-        if (!figureUnit(r.setup.figure).empty())
-            pic.legend += " (" + figureUnit(r.setup.figure) + ")";
-        pic.scale = mapScale(r.setup.figure);
-        pictures[i] = renderMap(pic, layout, pixels, imageFormat(r.format), inner);
+        pictures[i] = renderMap(pic, layout, pixels, imageFormat(r.format), inner,
+                                overlay.surface ? &overlay : nullptr);
     });
     for (std::size_t i = 0; i < count; ++i) {
         if (!pictures[i]) return pictures[i].failure();
