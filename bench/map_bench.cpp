@@ -17,6 +17,7 @@ using maptest::deliveredSetup;
 
 std::vector<float> allHours() {
     std::vector<float> h;
+    h.reserve(24);
     for (int i = 0; i < 24; ++i) h.push_back(static_cast<float>(i));
     return h;
 }

@@ -5,6 +5,8 @@
 // (azimuthal view) or a 30-degree graticule (world view), the transmitter
 // and any marked places, a title and a colour legend with units. One drawing
 // for PNG, SVG and PDF through cairo; the cells are an image in all three.
+#include <cairo.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,8 +17,6 @@
 #include "predict/map_grid.h"
 #include "predict/map_projection.h"
 #include "predict/result.h"
-
-using cairo_surface_t = struct _cairo_surface;
 
 namespace mvx::predict {
 
@@ -77,8 +77,8 @@ MapOverlay mapOverlay(const MapPicture& picture, const MapLayout& layout);
 
 // The picture's bytes; workers share the colouring of the cells. A PNG takes
 // the overlay when given (SVG and PDF draw everything as vectors).
-Result<std::string> renderMap(const MapPicture& picture, const MapLayout& layout,
-                              const PixelCells& pixels, ImageFormat format, int workers = 1,
+Result<std::string> renderMap(const MapPicture& pic, const MapLayout& l, const PixelCells& px,
+                              ImageFormat format, int workers = 1,
                               const MapOverlay* overlay = nullptr);
 
 }  // namespace mvx::predict

@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <map>
 #include <utility>
 
@@ -97,7 +98,8 @@ TEST(MapCells, EachCellIsThePointPredictionForItsReceiver) {
                             continue;
                         }
                         const float want = *figureValue(row->second, figures[k]);
-                        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+                        EXPECT_EQ(std::bit_cast<std::uint32_t>(got),
+                                  std::bit_cast<std::uint32_t>(want))
                             << figureName(figures[k]) << " " << got << " vs " << want;
                     }
                     const std::string& mode = maps[0].mode[slice * grid.cells() + cell];

@@ -100,7 +100,8 @@ inline Rgb pixelAt(cairo_surface_t* s, int x, int y) {
     cairo_surface_flush(s);
     const unsigned char* data = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
-    const auto v = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
+    const auto v = *reinterpret_cast<const std::uint32_t*>(
+        data + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * 4);
     return {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
             static_cast<std::uint8_t>(v)};
 }

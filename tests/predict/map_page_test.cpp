@@ -119,6 +119,7 @@ TEST(MapPage, InChromiumTheSliderShowsEachHourWithoutErrors) {
     const float values[] = {-30, 0, 30};
     const float times[] = {0, 5, 9.3f};
     std::vector<PagePicture> pictures;
+    pictures.reserve(3);
     for (int i = 0; i < 3; ++i)
         pictures.push_back({times[i], 14, "image/png", uniformPicture(values[i])});
     const std::string page = mapPage("Coverage <test> & more", pictures);

@@ -6,6 +6,7 @@
 //               [--mark PLACES] [--locations FILE] [--path short|long]
 //               [--format png|svg|pdf|csv|json] [-o FILE]
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ std::vector<std::string> split(const std::string& s) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     MapRequest r;
     std::vector<float> hours = {14};
     std::vector<float> freqs = {14};
@@ -169,4 +170,12 @@ int main(int argc, char** argv) {
     Result<bool> written = writeOutputs(*files);
     if (!written) return fail(written.error());
     return 0;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        return fail(std::string("a value that is not a number (") + e.what() + ")");
+    }
 }
