@@ -27,21 +27,30 @@ ControlPoint pointAt(const PredictionInput& in, const PredictionState& st) {
     return XIYI(st.CPFRAC, st.HOPANG, in.TXLATD, in.TXLOND, in.BRNGEXACT, EPS);
 }
 
-float foeAt(const PredictionInput& in, const PredictionState& st, GeometryPoints& g) {
+// Where the current point lies: XIYI, the same for every time of the run.
+ControlPoint placeOf(const PredictionInput& in, const PredictionState& st, PointFigures& p) {
+    if (!p.have_place) {
+        p.cp = pointAt(in, st);
+        p.have_place = true;
+    }
+    return p.cp;
+}
+
+float foeAt(const PredictionInput& in, const PredictionState& st, GeometryPoints& g, unsigned now) {
     PointFigures& p = g.at(st.CPFRAC);
-    if (!p.have_e) {
-        const ControlPoint cp = pointAt(in, st);
+    if (p.e_time != now) {
+        const ControlPoint cp = placeOf(in, st, p);
         p.foe = FOECALC(cp.CPLAT, cp.CPLON, st.UTH, st.DECL, in.SSN).foe;
-        p.have_e = true;
+        p.e_time = now;
     }
     return p.foe;
 }
 
 // The E layer at the current point: FOE, SECI, EMUF and FRATIO. seci_he is
 // INCSEC(ELEV, HE), the same at every point of one attempt.
-void eLayerAt(const PredictionInput& in, PredictionState& st, GeometryPoints& g, float f,
-              float seci_he) {
-    st.FOE = foeAt(in, st, g);
+void eLayerAt(const PredictionInput& in, PredictionState& st, GeometryPoints& g, unsigned now,
+              float f, float seci_he) {
+    st.FOE = foeAt(in, st, g, now);
     st.SECI = seci_he;
     st.EMUF = static_cast<float>(double(st.SECI) * st.FOE);
     if (std::fabs(st.FOE) <= EPS) st.FOE = EPS;
@@ -69,16 +78,21 @@ float zenithDeg(const PredictionState& st, float lat_deg, float lon_deg) {
 }
 
 // The F layer at the current (reflection) point: FOF2, HF2CP, SECF, ZENDEG and FMUF.
-void fLayerAt(const PredictionInput& in, PredictionState& st, GeometryPoints& g) {
+void fLayerAt(const PredictionInput& in, PredictionState& st, GeometryPoints& g, unsigned now) {
     PointFigures& p = g.at(st.CPFRAC);
-    if (!p.have_f) {
-        const ControlPoint cp = pointAt(in, st);
-        p.fofh = FOFHCALC(cp.CPLAT, cp.CPLON, st.UTH, st.MONTH, in.SSN, in.HF2);
+    if (p.f_time != now) {
+        const ControlPoint cp = placeOf(in, st, p);
+        if (!p.have_f2_place || p.f2_month != st.MONTH) {
+            p.f2_place = fof2Place(cp.CPLAT, cp.CPLON, st.MONTH, in.SSN);
+            p.f2_month = st.MONTH;
+            p.have_f2_place = true;
+        }
+        p.fofh = FOFHCALC(p.f2_place, cp.CPLON, st.UTH, in.SSN, in.HF2);
         p.secf = INCSEC(st.ELEV, p.fofh.hf2cp);
         p.zendeg = zenithDeg(st, cp.CPLAT, cp.CPLON);
         p.fmuf = static_cast<float>(((0.15f * double(p.secf) + 1) * p.fofh.fof2) * p.secf);
         if (std::fabs(p.fmuf) <= EPS) p.fmuf = EPS;
-        p.have_f = true;
+        p.f_time = now;
     }
     st.FOF2 = p.fofh.fof2;
     st.HF2CP = p.fofh.hf2cp;
@@ -94,8 +108,9 @@ WalkOutcome scoreFailed(const PredictionState& st) {
 }
 
 // Geometry of the attempt in HALFHOPS; the automatic search guards a zero count.
-void setGeometry(const PredictionInput& in, PredictionState& st, HalfHopGuard guard) {
-    const HopGeometry g = HOPGEOMETRY(st.HALFHOPS, in.PATHANG, in.DISTKM, in.HF2, in.HE, guard);
+void setGeometry(const PredictionInput& in, PredictionState& st, TimePoints& points,
+                 HalfHopGuard guard) {
+    const HopGeometry g = points.split(st.HALFHOPS, in.PATHANG, in.DISTKM, in.HF2, in.HE, guard);
     st.HALFHOPS = g.HALFHOPS;
     st.HOPANG = g.HOPANG;
     st.HOPKM = g.HOPKM;
@@ -123,20 +138,26 @@ bool hasGeometry(float fhops, float ehops) {
            ehops <= kMaxListedHops;
 }
 
-// PATHWALK with the layer figures of this geometry at the current time.
-WalkOutcome walk(const PredictionInput& in, PredictionState& st, float f, GeometryPoints& g) {
+// PATHWALK with the layer figures of this geometry at the current time
+// (stamped now).
+WalkOutcome walk(const PredictionInput& in, PredictionState& st, float f, GeometryPoints& g,
+                 unsigned now) {
     st.CPFRAC = 0;
     st.NFH = st.NEH = st.NTOTH = 0;
     st.HOPSEQ.clear();
     st.ABSLOSS = 0;
     st.PATHSCORE = kStartScore;
-    const float seci_he = INCSEC(st.ELEV, in.HE);
+    if (!g.have_seci_he) {
+        g.seci_he = INCSEC(st.ELEV, in.HE);
+        g.have_seci_he = true;
+    }
+    const float seci_he = g.seci_he;
     const double fp = double(f) + 0.6f;
 
     for (;;) {
         // A. First quarter of the next hop: the E layer there decides its kind.
         st.CPFRAC += 0.25f;
-        eLayerAt(in, st, g, f, seci_he);
+        eLayerAt(in, st, g, now, f, seci_he);
         bool e_hop = st.HOPFLAG == 1;
         if (!e_hop && !(st.FRATIO > kPenetrates)) {
             st.ELIMITED = 1;
@@ -150,7 +171,7 @@ WalkOutcome walk(const PredictionInput& in, PredictionState& st, float f, Geomet
             addFCrossingLoss(st, f);
 
             st.CPFRAC += 0.25f;
-            fLayerAt(in, st, g);
+            fLayerAt(in, st, g, now);
             st.MUFO = static_cast<float>(0.8f * double(st.FMUF));
 
             const float t = static_cast<float>(
@@ -159,7 +180,7 @@ WalkOutcome walk(const PredictionInput& in, PredictionState& st, float f, Geomet
             if (st.PATHSCORE < kMinScore) return scoreFailed(st);
 
             st.CPFRAC += 0.25f;
-            eLayerAt(in, st, g, f, seci_he);
+            eLayerAt(in, st, g, now, f, seci_he);
             if (!(st.FRATIO > kPenetrates)) {
                 st.ELIMITED = 1;  // the E layer would block the descent
                 return WalkOutcome::Retry;
@@ -228,7 +249,8 @@ struct Search {
             record(trace, st, j, true, WalkOutcome::Retry);
             return std::nullopt;
         }
-        const WalkOutcome outcome = walk(in, st, f, points.forGeometry(st.HOPANG, st.ELEV));
+        const WalkOutcome outcome =
+            walk(in, st, f, points.forGeometry(st.HOPANG, st.ELEV), points.time());
         record(trace, st, j, false, outcome);
         return outcome;
     }
@@ -241,7 +263,7 @@ struct Search {
         for (;;) {
             st.HALFHOPS = 2 * st.MAXHOPS;
             for (;;) {
-                setGeometry(in, st, HalfHopGuard::RaiseToEps);
+                setGeometry(in, st, points, HalfHopGuard::RaiseToEps);
                 const std::optional<WalkOutcome> outcome = attempt();
                 if (!outcome) break;  // longer hops of this level start lower still
                 if (*outcome == WalkOutcome::Complete) {
@@ -277,7 +299,7 @@ struct Search {
             if (hasGeometry(fhops, ehops)) {
                 st.HALFHOPS = 2 * fhops + ehops;
                 st.MAXHOPS = fhops + ehops;
-                setGeometry(in, st, HalfHopGuard::None);
+                setGeometry(in, st, points, HalfHopGuard::None);
                 const std::optional<WalkOutcome> outcome = attempt();
                 if (outcome == WalkOutcome::Complete && !produceRow()) return false;
                 if (outcome == WalkOutcome::FrequencyDone) return true;
@@ -290,7 +312,7 @@ struct Search {
     bool singleEHop() {
         st.HALFHOPS = 1;
         st.MAXHOPS = 1;
-        setGeometry(in, st, HalfHopGuard::None);
+        setGeometry(in, st, points, HalfHopGuard::None);
         if (attempt() == WalkOutcome::Complete) return produceRow();
         return true;
     }
@@ -323,7 +345,7 @@ RowContext PredictionState::context(const PredictionInput& in) const {
 
 WalkOutcome PATHWALK(const PredictionInput& in, PredictionState& st, float f) {
     GeometryPoints g;
-    return walk(in, st, f, g);
+    return walk(in, st, f, g, 1);
 }
 
 bool MODESEARCH(const PredictionInput& in, PredictionState& st, RowSink& sink, int j, int it,
@@ -339,6 +361,7 @@ void runPrediction(const PredictionInput& in, PredictionState& st, RowSink& sink
     st.ANTTX = in.ANTTX;
     st.ANTRX = in.ANTRX;
     TimePoints& points = st.points;
+    points.newRun();
     const auto ctx = [&] { return st.context(in); };
     for (int im = 1; im <= in.NMONTHS; ++im) {
         st.MONTH = in.MONTHS[im];
@@ -362,7 +385,7 @@ void runPrediction(const PredictionInput& in, PredictionState& st, RowSink& sink
                     }
                     st.MUFO = 0;
                     st.FOF2 = 0;
-                    points.reset();
+                    points.newTime();
                     for (int j = 1; j <= in.NFREQ; ++j) {
                         if (!Search{in, st, sink, points, trace, j, it, in.FREQ[j]}.run()) return;
                     }

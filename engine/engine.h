@@ -52,7 +52,8 @@ struct PredictionState {
     // input's, with an unknown code normalised once a row's figures are formed.
     std::string ANTTX, ANTRX;
 
-    // Layer figures of the current time, shared by its frequencies.
+    // The places of the geometries tried in the run and their layer figures at
+    // the current time, shared by its frequencies.
     TimePoints points;
 
     // What the sink is told at this moment.

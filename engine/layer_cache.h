@@ -1,28 +1,39 @@
 #pragma once
-// The layer figures of the current time, kept for the walks of one run: what
-// the E and F layers give at the quarter points of each geometry tried.
+// What the walks of one run share: for every geometry tried (hop angle and
+// takeoff angle), where its quarter points lie and what the layers give
+// there. The places hold for the whole run, the layer figures for one time
+// only; everything is the very value the walk would compute on its own.
 #include <cstddef>
 #include <vector>
 
+#include "model/hops.h"
 #include "model/ionosphere.h"
 
 namespace mvx {
 
-// What the layers give at one quarter point of one geometry. None of it depends
-// on the frequency, so the nine frequencies of a time, which try the same
-// geometries, share it; the frequency-dependent figures are always formed anew.
+// One quarter point of one geometry.
 struct PointFigures {
-    bool have_e = false;
-    bool have_f = false;
+    // For the run: the place, and the F2 figures of the place for one month.
+    bool have_place = false;
+    ControlPoint cp;
+    bool have_f2_place = false;
+    float f2_month = 0;
+    Fof2Place f2_place;
+
+    // For one time (the TimePoints counter of the time they were formed in).
+    unsigned e_time = 0;
+    unsigned f_time = 0;
     float foe = 0;  // FOECALC at the point
     FofhResult fofh;
     float secf = 0, zendeg = 0, fmuf = 0;  // at a reflection point
 };
 
-// The points of one geometry (hop angle and takeoff angle), by quarter number.
+// The points of one geometry, by quarter number, and INCSEC(ELEV, HE) of it.
 struct GeometryPoints {
     float hopang = 0;
     float elev = 0;
+    bool have_seci_he = false;
+    float seci_he = 0;
     std::vector<PointFigures> points;
 
     PointFigures& at(float cpfrac) {
@@ -32,11 +43,17 @@ struct GeometryPoints {
     }
 };
 
-// Filled as the walks go and emptied at every time (and every redo), so
-// nothing outlives the time it was computed for.
+// The geometries of a run. newRun forgets everything (another path may
+// follow); newTime makes the layer figures of the last time stale.
 class TimePoints {
   public:
-    void reset() { used_ = 0; }
+    void newRun() {
+        used_ = 0;
+        time_ = 1;
+        splits_.clear();
+    }
+    void newTime() { ++time_; }
+    unsigned time() const { return time_; }
 
     GeometryPoints& forGeometry(float hopang, float elev) {
         for (std::size_t i = 0; i < used_; ++i) {
@@ -46,13 +63,33 @@ class TimePoints {
         GeometryPoints& g = geoms_[used_++];
         g.hopang = hopang;
         g.elev = elev;
+        g.have_seci_he = false;
         g.points.clear();
         return g;
     }
 
+    // HOPGEOMETRY of a half-hop count over the run's path; the path figures
+    // are the run's, the same at every call.
+    const HopGeometry& split(float halfhops, float pathang, float distkm, float hf2, float he,
+                             HalfHopGuard guard) {
+        for (const Split& s : splits_) {
+            if (s.halfhops == halfhops && s.guard == guard) return s.geometry;
+        }
+        splits_.push_back(
+            {halfhops, guard, HOPGEOMETRY(halfhops, pathang, distkm, hf2, he, guard)});
+        return splits_.back().geometry;
+    }
+
   private:
-    std::vector<GeometryPoints> geoms_;  // kept, with their storage, across times
+    struct Split {
+        float halfhops;
+        HalfHopGuard guard;
+        HopGeometry geometry;
+    };
+    std::vector<GeometryPoints> geoms_;  // kept, with their storage, across runs
     std::size_t used_ = 0;
+    unsigned time_ = 1;
+    std::vector<Split> splits_;
 };
 
 }  // namespace mvx

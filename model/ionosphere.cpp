@@ -16,13 +16,12 @@ double rad(double deg) {
     return static_cast<double>(kDegToRad) * deg;
 }
 
-// One hump of the foF2 sum: amplitude * cos(limited phase) * latitude factor^power.
-// The phase is limited in magnitude (89 degrees, 60 for the first term) so the
-// cosine never goes negative.
-float term(double amplitude, double phase_deg, double latitude_factor, double power,
-           double phase_limit_deg = 89) {
+// One hump of the foF2 sum: amplitude * cos(limited phase) * latitude factor^power
+// (the last given raised already). The phase is limited in magnitude (89
+// degrees, 60 for the first term) so the cosine never goes negative.
+float hump(double amplitude, double phase_deg, double latitude_power, double phase_limit_deg = 89) {
     const double phase = std::min(std::fabs(phase_deg), phase_limit_deg);
-    return static_cast<float>(amplitude * std::cos(rad(phase)) * std::pow(latitude_factor, power));
+    return static_cast<float>(amplitude * std::cos(rad(phase)) * latitude_power);
 }
 
 float sumOf(const float* t, int first, int last) {
@@ -38,8 +37,8 @@ double monthPhase(float month) {
 
 }  // namespace
 
-Fof2Breakdown fof2Breakdown(float lat_deg, float lon_deg, float ut_h, float month, float ssn) {
-    Fof2Breakdown out;
+Fof2Place fof2Place(float lat_deg, float lon_deg, float month, float ssn) {
+    Fof2Place p;
     // Dip equator. East of 160 E the offset curve is read at lon + 360.
     float lonx = lon_deg;
     if (lon_deg < -160) lonx = lon_deg + 360;
@@ -48,11 +47,6 @@ Fof2Breakdown fof2Breakdown(float lat_deg, float lon_deg, float ut_h, float mont
     const float D =
         static_cast<float>(20 * bd / (bd + 1 + bd * bd) + 5 * (1 - bd / 7) * (1 - bd / 7));
     float L = lat_deg - D;
-
-    // Local time from the input longitude; exactly 24 stays 24.
-    float T = static_cast<float>(ut_h - lon_deg / 15.0);
-    if (T < 0) T = T + 24;
-    if (T > 24) T = T - 24;
 
     // Sun-Earth factor of the calendar month.
     const float K = static_cast<float>(1 - 0.034f * std::cos(monthPhase(month)));
@@ -71,122 +65,197 @@ Fof2Breakdown fof2Breakdown(float lat_deg, float lon_deg, float ut_h, float mont
     const float S = (cs + std::fabs(cs)) / 2;
     const float W = (std::fabs(cs) - cs) / 2;
 
-    out.L = L;
-    out.T = T;
-    out.K = K;
-    out.M2 = M2;
-    out.S = S;
-    out.W = W;
+    p.L = L;
+    p.K = K;
+    p.M2 = M2;
+    p.S = S;
+    p.W = W;
 
     const double L_ = L, S_ = S, W_ = W, R = ssn;
-    float fof2 = 0;
     if (L >= 77.5f) {
-        out.polar = true;
+        p.polar = true;
         // Polar cap: only the second part scales with the Sun-Earth factor.
-        fof2 = static_cast<float>((L_ - 75) * (1 - S_) / (60 - 35 * W_ + (1 - 4 * W_ / 5) * R) +
-                                  (0.8f * S_ - 0.7f * W_ + 3.3f) *
-                                      (R / (260 * S_ - 45 * W_ + 180) + 1) * K);
+        p.polar_fof2 = static_cast<float>(
+            (L_ - 75) * (1 - S_) / (60 - 35 * W_ + (1 - 4 * W_ / 5) * R) +
+            (0.8f * S_ - 0.7f * W_ + 3.3f) * (R / (260 * S_ - 45 * W_ + 180) + 1) * K);
+        return p;
+    }
+    // The humps' amplitudes and latitude factors; their phases run with the
+    // local time.
+    p.amplitude[1] = (6.5f - 0.5f * W_) * (R / (200 * S_ + 170 + 15 * W_) + 1);
+    p.latitude[1] = std::pow(std::cos(rad(L_ - 5 * S_ + 5 * W_)), 0.5);
+    p.amplitude[2] = (2.3f - 1.1f * S_ + 0.2f * W_) * (R / (400 - 320 * S_ - 255 * W_) + 1);
+    p.latitude[2] = std::pow(std::cos(rad(L_ - 4 + 4 * S_ - W_ - R * W_ / 30)), 24.0);
+    p.amplitude[3] = (4.6f - 2.6f * S_ - 1.3f * W_) * (1 - (1 - S_ - 7 * W_ / 5) * R / 600);
+    p.latitude[3] = std::pow(std::cos(rad(L_ - 15 + 3 * W_ - (S_ / 12 + W_ / 150) * R)), 48.0);
+    p.amplitude[4] = (3.3f - 0.2f * S_ + 0.8f * W_) * (R / (290 - 15 * S_ - 130 * W_) + 1);
+    p.latitude[4] =
+        std::pow(std::cos(rad(L_ - 3 - 10 * S_ - R * (1 - 6 * S_ / 5) / (5 * W_ + 15))), 48.0);
+    p.amplitude[5] =
+        (2.6f - 4.7f * S_ - 1.6f * W_) * (R * (1 - 17 * S_ / 5) / (180 - 130 * W_) + 1);
+    p.latitude[5] =
+        std::pow(std::cos(rad(L_ - 3 - 4 * S_ - W_ - R / (75 - 50 * S_ - 15 * W_))), 64.0);
+    p.amplitude[6] = -(1.1f * S_ + 1.3f + 0.2f * W_) * (1 - R / (130 * S_ + 170 + 1490 * W_));
+    p.latitude[6] =
+        std::pow(std::cos(rad(L_ - 8 + 6 * S_ - 2 * W_ - R * (1 - 2 * S_) / (75 - 65 * W_))), 16.0);
+    p.amplitude[7] = (0.1f * S_ + 1.3f) * (R * (1 - 4 * S_ / 3) / (170 - 85 * W_) + 1);
+    p.latitude[7] = std::pow(std::sin(rad(L_ + 13 + 2 * S_ - 2 * W_)), 64.0);
+    p.amplitude[8] = 0.8f * (1 - S_ - W_) * (R / 70 + 1);
+    p.latitude[8] = std::pow(std::cos(rad(L_ - 25 - R / 15)), 24.0);
+    p.amplitude[9] = (1 - S_ - W_) * R / 60;
+    p.latitude[9] = std::pow(std::cos(rad(L_) - 0.314154f), 48.0);
+    p.amplitude[10] = -1.3f * S_ * (1 - R / 150);
+    p.latitude[10] = std::pow(std::cos(rad(L_)), 64.0);
+    p.amplitude[11] = R * W_ / 33;
+    p.latitude[11] = std::pow(std::cos(rad(L_) - 0.907556f), 16.0);
+    p.amplitude[12] = -R * (1 - S_) / 150 + 0.8f * W_ * (R / 175 + 1);
+    p.latitude[12] = std::pow(std::cos(rad(L_ - 20 - 2 * W_ + (1 - 33 * W_ / 13) * R / 20)), 48.0);
+    p.amplitude[13] = -0.8f * S_ * (1 - R / 600);
+    p.latitude[13] = std::pow(std::cos(rad(L_ - 47 - R / 40)), 48.0);
+    p.amplitude[14] = 0.5f * S_ * (R / 300 + 1) + R * W_ / 250;
+    p.latitude[14] = std::pow(std::cos(rad(L_ - 27 + 7 * W_ + (1 - 11 * W_ / 6) * R / 25)), 48.0);
+    p.amplitude[15] = -R * (1 - S_ - 2 * W_) / 160;
+    p.latitude[15] = std::pow(std::cos(rad(L_ - 45 + 3 * W_)), 48.0);
+    p.amplitude[16] = -R * (1 - S_ - W_) / 150;
+    p.latitude[16] = std::pow(std::cos(rad(L_ - 6 + R / 17)), 64.0);
+    p.amplitude[17] = -0.4f * (1 - S_ + W_ / 4) * (1 - R / (48 - 18 * W_));
+    p.latitude[17] = std::pow(std::cos(rad(L_ - 15 - 5 * W_ + R / (25 - 10 * W_))), 64.0);
+    p.amplitude[18] = -0.6f * S_ + R * W_ / 100;
+    p.latitude[18] = std::pow(std::cos(rad(L_ - 70 + 5 * W_)), 64.0);
+    p.amplitude[19] = 0.3f * (1 - 13 * S_ / 3 - W_) * ((1 - 8 * S_ / 5) * R / 150 + 1);
+    p.latitude[19] = std::pow(std::cos(rad(L_ - 32 - 6 * S_ - R * S_ / 15)), 48.0);
+    p.amplitude[20] = -0.5f * (1 - S_ - W_) * (1 - R / 65);
+    p.latitude[20] = std::pow(std::cos(rad(L_ - 55 - R / 75)), 48.0);
+    // Winter-only humps.
+    if (W != 0) {
+        p.amplitude[21] = -0.4f * (R / 250 + 1);
+        p.latitude[21] = std::pow(std::cos(rad(L_ - 60 + R / 30)), 64.0);
+        p.amplitude[22] = -0.5f * (R / 150 + 1);
+        p.latitude[22] = std::pow(std::cos(rad(L_) - 1.186804f), 64.0);
+        p.amplitude[23] = 0.6f * (R / 175 + 1);
+        p.latitude[23] = std::pow(std::cos(rad(L_ - 27 - R / 50)), 64.0);
+        p.amplitude[24] = 0.2f * (R / 75 + 1);
+        p.latitude[24] = std::pow(std::cos(rad(L_) - 1.22171f), 64.0);
+        p.amplitude[25] = -0.7f * (R / 450 + 1);
+        p.latitude[25] = std::pow(std::cos(rad(L_ - 52 + R / 15)), 24.0);
+        p.amplitude[26] = -0.6f * (R / 300 + 1);
+        p.latitude[26] = std::pow(std::cos(rad(L_ - 57 + R / 15)), 48.0);
+    }
+    return p;
+}
+
+Fof2Breakdown fof2Breakdown(const Fof2Place& p, float lon_deg, float ut_h, float ssn) {
+    Fof2Breakdown out;
+    // Local time from the input longitude; exactly 24 stays 24.
+    float T = static_cast<float>(ut_h - lon_deg / 15.0);
+    if (T < 0) T = T + 24;
+    if (T > 24) T = T - 24;
+
+    out.L = p.L;
+    out.T = T;
+    out.K = p.K;
+    out.M2 = p.M2;
+    out.S = p.S;
+    out.W = p.W;
+
+    float fof2 = 0;
+    if (p.polar) {
+        out.polar = true;
+        fof2 = p.polar_fof2;
     } else {
+        const double S_ = p.S, W_ = p.W, R = ssn;
         // The 26 humps in local time.
         float T1 = T;
         if (T < 5) T1 = T + 24;
         float T2 = T;
-        if (T < S - 3 * W + 15) T2 = T + 24;
+        if (T < p.S - 3 * p.W + 15) T2 = T + 24;
         out.T1 = T1;
         out.T2 = T2;
         const double t1 = T1, t2 = T2;
         float* t = out.t;
-        t[1] = term((6.5f - 0.5f * W_) * (R / (200 * S_ + 170 + 15 * W_) + 1),
+        t[1] = hump(p.amplitude[1],
                     (7 - 3 * S_ + 4 * W_ - R / (150 - 75 * W_)) *
                         (t1 - 14 - 2 * S_ + 2 * W_ - R / (200 - 50 * S_ - 50 * W_)),
-                    std::cos(rad(L_ - 5 * S_ + 5 * W_)), 0.5, 60);
-        t[2] = term((2.3f - 1.1f * S_ + 0.2f * W_) * (R / (400 - 320 * S_ - 255 * W_) + 1),
-                    (t1 - 8.5f - R * S_ / 125) * (30 - R * S_ / 30),
-                    std::cos(rad(L_ - 4 + 4 * S_ - W_ - R * W_ / 30)), 24);
-        t[3] = term((4.6f - 2.6f * S_ - 1.3f * W_) * (1 - (1 - S_ - 7 * W_ / 5) * R / 600),
+                    p.latitude[1], 60);
+        t[2] = hump(p.amplitude[2], (t1 - 8.5f - R * S_ / 125) * (30 - R * S_ / 30), p.latitude[2]);
+        t[3] = hump(p.amplitude[3],
                     (t1 - 14.5f + 1.3f * S_ + 0.2f * W_ + R / (25 * S_ + 75 + 100 * W_)) *
                         (8 * S_ - W_ - R * (1 - 4 * W_) / (150 - 138 * S_) + 18),
-                    std::cos(rad(L_ - 15 + 3 * W_ - (S_ / 12 + W_ / 150) * R)), 48);
-        t[4] = term((3.3f - 0.2f * S_ + 0.8f * W_) * (R / (290 - 15 * S_ - 130 * W_) + 1),
+                    p.latitude[3]);
+        t[4] = hump(p.amplitude[4],
                     (t1 - 19 + 2.2f * S_ + 0.2f * W_ - R * (1 - 5 * S_ / 3) / (10 * W_ + 100)) *
                         (8 * S_ - W_ - R / (50 - 35 * S_ + 100 * W_) + 18),
-                    std::cos(rad(L_ - 3 - 10 * S_ - R * (1 - 6 * S_ / 5) / (5 * W_ + 15))), 48);
-        t[5] = term((2.6f - 4.7f * S_ - 1.6f * W_) * (R * (1 - 17 * S_ / 5) / (180 - 130 * W_) + 1),
+                    p.latitude[4]);
+        t[5] = hump(p.amplitude[5],
                     (t1 - 24 + 0.3f * S_ - 0.2f * W_ - R * (1 - 2 * S_) / (200 - 100 * W_)) *
                         (10 * W_ - R / (75 - 35 * S_ - 57 * W_) + 26),
-                    std::cos(rad(L_ - 3 - 4 * S_ - W_ - R / (75 - 50 * S_ - 15 * W_))), 64);
-        t[6] =
-            term(-(1.1f * S_ + 1.3f + 0.2f * W_) * (1 - R / (130 * S_ + 170 + 1490 * W_)),
-                 (t2 - 28.9f + 0.2f * S_ + 0.2f * W_ - (1 - 7 * S_ / 3 - 2 * W_) * R / 600) *
-                     (9 * W_ + 36 + R * S_ / 25),
-                 std::cos(rad(L_ - 8 + 6 * S_ - 2 * W_ - R * (1 - 2 * S_) / (75 - 65 * W_))), 16);
-        t[7] = term((0.1f * S_ + 1.3f) * (R * (1 - 4 * S_ / 3) / (170 - 85 * W_) + 1),
+                    p.latitude[5]);
+        t[6] = hump(p.amplitude[6],
+                    (t2 - 28.9f + 0.2f * S_ + 0.2f * W_ - (1 - 7 * S_ / 3 - 2 * W_) * R / 600) *
+                        (9 * W_ + 36 + R * S_ / 25),
+                    p.latitude[6]);
+        t[7] = hump(p.amplitude[7],
                     (t2 - 26.5f - 1.5f * S_ + 3.5f * W_ - R * W_ / 75) *
                         (7 - 0.5f * S_ - 2 * W_ + R * (1 - S_) / (10 * W_ + 50)),
-                    std::sin(rad(L_ + 13 + 2 * S_ - 2 * W_)), 64);
-        t[8] = term(0.8f * (1 - S_ - W_) * (R / 70 + 1), 13 * t1 - 156,
-                    std::cos(rad(L_ - 25 - R / 15)), 24);
-        t[9] = term((1 - S_ - W_) * R / 60, (t2 - 23 - R / 100) * (R / 75 + 20),
-                    std::cos(rad(L_) - 0.314154f), 48);
-        t[10] = term(-1.3f * S_ * (1 - R / 150), 36 * t2 - 936, std::cos(rad(L_)), 64);
-        t[11] = term(R * W_ / 33, (t1 - 13 + R / 300) * (R / 75 + 15),
-                     std::cos(rad(L_) - 0.907556f), 16);
+                    p.latitude[7]);
+        t[8] = hump(p.amplitude[8], 13 * t1 - 156, p.latitude[8]);
+        t[9] = hump(p.amplitude[9], (t2 - 23 - R / 100) * (R / 75 + 20), p.latitude[9]);
+        t[10] = hump(p.amplitude[10], 36 * t2 - 936, p.latitude[10]);
+        t[11] = hump(p.amplitude[11], (t1 - 13 + R / 300) * (R / 75 + 15), p.latitude[11]);
         t[12] =
-            term(-R * (1 - S_) / 150 + 0.8f * W_ * (R / 175 + 1),
+            hump(p.amplitude[12],
                  (t1 - 15.75f * W_ + (1 - 2 * W_) * R / 300) * (60 - 24 * W_ - R / (20 * W_ + 10)),
-                 std::cos(rad(L_ - 20 - 2 * W_ + (1 - 33 * W_ / 13) * R / 20)), 48);
-        t[13] = term(-0.8f * S_ * (1 - R / 600), (t1 - 15) * (18 - R / 75),
-                     std::cos(rad(L_ - 47 - R / 40)), 48);
-        t[14] = term(0.5f * S_ * (R / 300 + 1) + R * W_ / 250,
-                     (t1 - 18.5f - 0.5f * W_ - R * W_ / 150) * (15 * W_ + 30),
-                     std::cos(rad(L_ - 27 + 7 * W_ + (1 - 11 * W_ / 6) * R / 25)), 48);
-        t[15] = term(-R * (1 - S_ - 2 * W_) / 160,
+                 p.latitude[12]);
+        t[13] = hump(p.amplitude[13], (t1 - 15) * (18 - R / 75), p.latitude[13]);
+        t[14] = hump(p.amplitude[14], (t1 - 18.5f - 0.5f * W_ - R * W_ / 150) * (15 * W_ + 30),
+                     p.latitude[14]);
+        t[15] = hump(p.amplitude[15],
                      (t1 - 20 + W_ - (1 - 2 * W_) * R / 100) * (45 - (1 - W_) * R / 15),
-                     std::cos(rad(L_ - 45 + 3 * W_)), 48);
-        t[16] = term(-R * (1 - S_ - W_) / 150, 22 * t1 - 451, std::cos(rad(L_ - 6 + R / 17)), 64);
-        t[17] = term(-0.4f * (1 - S_ + W_ / 4) * (1 - R / (48 - 18 * W_)),
-                     (t1 - 22 - W_ + R / 150) * (45 - 27 * W_ + R * W_ / 10),
-                     std::cos(rad(L_ - 15 - 5 * W_ + R / (25 - 10 * W_))), 64);
-        t[18] = term(-0.6f * S_ + R * W_ / 100,
-                     (t1 - 22 - 2 * W_ - (1 - W_) * R / 75) * ((1 - W_) * R / 30 + 20),
-                     std::cos(rad(L_ - 70 + 5 * W_)), 64);
-        t[19] = term(0.3f * (1 - 13 * S_ / 3 - W_) * ((1 - 8 * S_ / 5) * R / 150 + 1),
+                     p.latitude[15]);
+        t[16] = hump(p.amplitude[16], 22 * t1 - 451, p.latitude[16]);
+        t[17] = hump(p.amplitude[17], (t1 - 22 - W_ + R / 150) * (45 - 27 * W_ + R * W_ / 10),
+                     p.latitude[17]);
+        t[18] =
+            hump(p.amplitude[18], (t1 - 22 - 2 * W_ - (1 - W_) * R / 75) * ((1 - W_) * R / 30 + 20),
+                 p.latitude[18]);
+        t[19] = hump(p.amplitude[19],
                      (t2 - 24 - 1.5f * S_ - (1 - 2 * S_) * R / 75) *
                          (30 - 8 * S_ - (7 * S_ / 5 + 1) * R / 30),
-                     std::cos(rad(L_ - 32 - 6 * S_ - R * S_ / 15)), 48);
-        t[20] = term(-0.5f * (1 - S_ - W_) * (1 - R / 65), (t2 - 26.5f + R / 150) * (R / 15 + 22),
-                     std::cos(rad(L_ - 55 - R / 75)), 48);
+                     p.latitude[19]);
+        t[20] = hump(p.amplitude[20], (t2 - 26.5f + R / 150) * (R / 15 + 22), p.latitude[20]);
         // Winter-only humps.
-        if (W != 0) {
-            t[21] =
-                term(-0.4f * (R / 250 + 1), 45 * t1 - 382.5f, std::cos(rad(L_ - 60 + R / 30)), 64);
-            t[22] = term(-0.5f * (R / 150 + 1), (t1 - 9.5f) * (R / 15 + 20),
-                         std::cos(rad(L_) - 1.186804f), 64);
-            t[23] = term(0.6f * (R / 175 + 1), (t1 - 15 - R / 35) * (22 - R / 50),
-                         std::cos(rad(L_ - 27 - R / 50)), 64);
-            t[24] = term(0.2f * (R / 75 + 1), 45 * (t1 - 17.5f - R / 100),
-                         std::cos(rad(L_) - 1.22171f), 64);
-            t[25] = term(-0.7f * (R / 450 + 1), (t1 - 19 - R / 35) * (R / 75 + 20),
-                         std::cos(rad(L_ - 52 + R / 15)), 24);
-            t[26] =
-                term(-0.6f * (R / 300 + 1), 45 * t2 - 1305, std::cos(rad(L_ - 57 + R / 15)), 48);
+        if (p.W != 0) {
+            t[21] = hump(p.amplitude[21], 45 * t1 - 382.5f, p.latitude[21]);
+            t[22] = hump(p.amplitude[22], (t1 - 9.5f) * (R / 15 + 20), p.latitude[22]);
+            t[23] = hump(p.amplitude[23], (t1 - 15 - R / 35) * (22 - R / 50), p.latitude[23]);
+            t[24] = hump(p.amplitude[24], 45 * (t1 - 17.5f - R / 100), p.latitude[24]);
+            t[25] = hump(p.amplitude[25], (t1 - 19 - R / 35) * (R / 75 + 20), p.latitude[25]);
+            t[26] = hump(p.amplitude[26], 45 * t2 - 1305, p.latitude[26]);
         }
         // The three groups; the winter group counts only in winter.
         const float A = sumOf(t, 1, 11);
         const float B = sumOf(t, 12, 20);
-        const float C = W != 0 ? sumOf(t, 21, 26) : 0.0f;
+        const float C = p.W != 0 ? sumOf(t, 21, 26) : 0.0f;
         out.A = A;
         out.B = B;
         out.C = C;
-        fof2 = static_cast<float>((static_cast<double>(A) + B + W_ * C) * K);
+        fof2 = static_cast<float>((static_cast<double>(A) + B + W_ * C) * p.K);
     }
     out.fof2 = fof2;
     return out;
 }
 
+Fof2Breakdown fof2Breakdown(float lat_deg, float lon_deg, float ut_h, float month, float ssn) {
+    return fof2Breakdown(fof2Place(lat_deg, lon_deg, month, ssn), lon_deg, ut_h, ssn);
+}
+
 FofhResult FOFHCALC(float lat_deg, float lon_deg, float ut_h, float month, float ssn,
                     float hf2_km) {
-    const Fof2Breakdown p = fof2Breakdown(lat_deg, lon_deg, ut_h, month, ssn);
+    return FOFHCALC(fof2Place(lat_deg, lon_deg, month, ssn), lon_deg, ut_h, ssn, hf2_km);
+}
+
+FofhResult FOFHCALC(const Fof2Place& place, float lon_deg, float ut_h, float ssn, float hf2_km) {
+    const Fof2Breakdown p = fof2Breakdown(place, lon_deg, ut_h, ssn);
     const float L = p.L, T = p.T;
     const double S_ = p.S, W_ = p.W;
 

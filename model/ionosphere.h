@@ -46,6 +46,26 @@ struct Fof2Breakdown {
 };
 Fof2Breakdown fof2Breakdown(float lat_deg, float lon_deg, float ut_h, float month, float ssn);
 
+// The part of the foF2 sum that does not change with the time of day: at one
+// point, in one month, at one sunspot number. A walk that comes back to a
+// point at another time takes it from here; fof2Breakdown is built on it.
+struct Fof2Place {
+    float L = 0, K = 0, M2 = 0, S = 0, W = 0;  // as in Fof2Breakdown
+    bool polar = false;
+    float polar_fof2 = 0;  // the polar-cap value (no time of day in it)
+    // Per term 1..26: the amplitude, and the latitude factor to its power.
+    double amplitude[27] = {};
+    double latitude[27] = {};
+};
+Fof2Place fof2Place(float lat_deg, float lon_deg, float month, float ssn);
+
+// fof2Breakdown at a place of fof2Place(lat_deg, lon_deg, month, ssn): the
+// same values, bit for bit.
+Fof2Breakdown fof2Breakdown(const Fof2Place& place, float lon_deg, float ut_h, float ssn);
+
+// FOFHCALC at such a place.
+FofhResult FOFHCALC(const Fof2Place& place, float lon_deg, float ut_h, float ssn, float hf2_km);
+
 // Results of FOECALC.
 struct FoeResult {
     float zendeg = 0;  // solar zenith angle at the point, degrees, 0..180

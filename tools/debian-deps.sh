@@ -22,6 +22,7 @@ has cmake || need cmake "the build"
 has ninja || need ninja-build "the build"
 has pkg-config || need pkg-config "finding cairo for the build"
 header cairo/cairo.h || need libcairo2-dev "drawing pictures (cairo)"
+header png.h || need libpng-dev "writing map pictures (libpng)"
 if [ "$mode" != run ]; then
     header gtest/gtest.h || need libgtest-dev "the unit tests (GoogleTest)"
     header benchmark/benchmark.h || need libbenchmark-dev "the benchmarks (Google Benchmark)"
@@ -29,6 +30,7 @@ if [ "$mode" != run ]; then
     has python3 || need python3 "reading CSV back in the tests"
     has tmux || need tmux "the end-to-end tests in a real terminal"
     has rsvg-convert || need librsvg2-bin "the picture tests (rsvg-convert)"
+    has chromium || has chromium-browser || need chromium "the map page test in a real headless browser"
     has groff || need groff-base "checking the man pages"
     has dpkg-shlibdeps || need dpkg-dev "building the Debian package (dpkg-shlibdeps)"
 fi

@@ -1,0 +1,157 @@
+// A map cell is the point prediction for its receiver, whatever the number
+// of workers.
+#include "predict/map_compute.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <utility>
+
+#include "engine/engine.h"
+#include "engine/station_path.h"
+#include "predict/map_run.h"
+#include "predict/places.h"
+#include "predict/table_output.h"
+#include "tests/predict/map_fixture.h"
+
+namespace mvx::predict {
+namespace {
+
+using maptest::deliveredBase;
+using maptest::deliveredRun;
+using maptest::deliveredSetup;
+
+// Every row of a run by (time index, frequency index).
+class RowsSink : public NullRowSink {
+  public:
+    std::map<std::pair<int, int>, PredictionRow> rows;
+    void SUMCELL(const RowContext&, int it, int j, const PredictionRow& row) override {
+        rows[{it, j}] = row;
+    }
+};
+
+// The point prediction to `rx` (as --rx takes it) as the program forms one:
+// the base input, the path of the two places, the summary's run choices, a
+// state of its own.
+RowsSink pointPrediction(const PredictionInput& base, const MapSetup& tx, const std::string& rx) {
+    const Result<Place> place = parsePlace(rx, nullptr);
+    EXPECT_TRUE(place.ok()) << place.error();
+    PredictionInput in = base;
+    setPath(in, stationPath(tx.tx_lat_deg, tx.tx_lon_west_deg, place->lat_deg, place->lon_deg,
+                            tx.long_path, tx.min_elevation_deg, base.HF2));
+    in.summary = true;
+    in.MCHOICE = 1;
+    in.LASTMODES = 1;
+    in.HOPFLAG = 0;
+    in.DISPTYPE[1] = 1;
+    RowsSink sink;
+    PredictionState st;
+    runPrediction(in, st, sink);
+    return sink;
+}
+
+TEST(MapCells, EachCellIsThePointPredictionForItsReceiver) {
+    const std::vector<float> hours = {0, 14.3f, 20};
+    const std::vector<float> freqs = {7, 14, 28};
+    const PredictionInput base = deliveredBase(hours, freqs);
+    const MapGrid grid = MapGrid::withStep(2);
+    const Figure figures[] = {Figure::Snr, Figure::TotRel, Figure::Mufo, Figure::SMeter};
+
+    for (bool long_path : {false, true}) {
+        std::vector<MapValues> maps;
+        for (Figure f : figures) {
+            MapSetup s = deliveredSetup(f, 8);
+            s.long_path = long_path;
+            s.keep_modes = f == Figure::Snr;
+            Result<MapValues> m = computeMap(base, s, grid);
+            ASSERT_TRUE(m.ok()) << m.error();
+            maps.push_back(std::move(*m));
+        }
+        // Cell centres on the 2-degree grid: the transmitter's own cell (the
+        // receiver nudged off it), next to it, the antipode and next to it,
+        // both sides of the date line, a pole, Western Europe.
+        const struct {
+            float lat, lon_east;
+        } cells[] = {{39, -77},  {41, -75},  {-39, 103},  {-37, 101}, {11, 179}, {11, -179},
+                     {65, -179}, {-61, 179}, {-89, -179}, {51, -1},   {1, 31}};
+        int with_mode = 0, without = 0;
+        for (const auto& c : cells) {
+            const std::string rx = std::to_string(c.lat) + "," + std::to_string(c.lon_east);
+            SCOPED_TRACE(rx + (long_path ? " long path" : " short path"));
+            MapSetup s = deliveredSetup();
+            s.long_path = long_path;
+            const RowsSink point = pointPrediction(base, s, rx);
+            const std::size_t cell = grid.index(grid.rowOf(c.lat), grid.colOf(c.lon_east));
+            ASSERT_EQ(grid.latDeg(grid.rowOf(c.lat)), c.lat);
+            ASSERT_EQ(grid.lonEastDeg(grid.colOf(c.lon_east)), c.lon_east);
+            for (int it = 1; it <= 3; ++it) {
+                for (int j = 1; j <= 3; ++j) {
+                    const std::size_t slice = maps[0].slice(it - 1, j - 1);
+                    const auto row = point.rows.find({it, j});
+                    for (std::size_t k = 0; k < std::size(figures); ++k) {
+                        const float got = maps[k].sliceValues(slice)[cell];
+                        if (row == point.rows.end()) {
+                            EXPECT_TRUE(std::isnan(got)) << figureName(figures[k]);
+                            continue;
+                        }
+                        const float want = *figureValue(row->second, figures[k]);
+                        EXPECT_EQ(std::bit_cast<std::uint32_t>(got),
+                                  std::bit_cast<std::uint32_t>(want))
+                            << figureName(figures[k]) << " " << got << " vs " << want;
+                    }
+                    const std::string& mode = maps[0].mode[slice * grid.cells() + cell];
+                    if (row == point.rows.end()) {
+                        EXPECT_EQ(mode, "");
+                        ++without;
+                    } else {
+                        EXPECT_EQ(mode, row->second.HOPTEXT);
+                        ++with_mode;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(with_mode, 10);
+        EXPECT_GT(without, 5);
+    }
+}
+
+TEST(MapCells, OneWorkerAndEightWriteTheSameFiles) {
+    const PredictionInput base = deliveredBase({5, 17}, {14, 21});
+    const RunInfo run = deliveredRun();
+    for (MapFormat format : {MapFormat::Png, MapFormat::Csv}) {
+        std::vector<std::vector<OutputFile>> outs;
+        for (int jobs : {1, 8}) {
+            MapRequest r;
+            r.setup = deliveredSetup(Figure::TotRel, jobs);
+            r.grid = MapGrid::withStep(3);
+            r.format = format;
+            r.output = "/nowhere/map.png";
+            Result<std::vector<OutputFile>> files = runMap(r, base, run);
+            ASSERT_TRUE(files.ok()) << files.error();
+            outs.push_back(std::move(*files));
+        }
+        ASSERT_EQ(outs[0].size(), format == MapFormat::Png ? 5u : 1u);
+        ASSERT_EQ(outs[0].size(), outs[1].size());
+        for (std::size_t i = 0; i < outs[0].size(); ++i) {
+            EXPECT_EQ(outs[0][i].path, outs[1][i].path);
+            EXPECT_GT(outs[0][i].bytes.size(), 1000u);
+            EXPECT_TRUE(outs[0][i].bytes == outs[1][i].bytes) << outs[0][i].path;
+        }
+    }
+}
+
+TEST(MapCells, AFailingRunIsAMessage) {
+    PredictionInput base = deliveredBase({12}, {14});
+    base.BW = 0;  // no noise power: the run's error
+    const Result<MapValues> m = computeMap(base, deliveredSetup(), MapGrid::withStep(10));
+    ASSERT_FALSE(m.ok());
+    EXPECT_NE(m.error().find("illegal function call (error 5)"), std::string::npos) << m.error();
+    base = deliveredBase({}, {14});
+    EXPECT_FALSE(computeMap(base, deliveredSetup(), MapGrid::withStep(10)).ok());
+}
+
+}  // namespace
+}  // namespace mvx::predict

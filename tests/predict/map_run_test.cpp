@@ -1,0 +1,173 @@
+// The files a map writes: their names, the grid as CSV and JSON read back by
+// real readers, and writing that leaves nothing half done.
+#include "predict/map_run.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "tests/predict/map_fixture.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/process.h"
+
+namespace mvx::predict {
+namespace {
+
+namespace fs = std::filesystem;
+using maptest::deliveredBase;
+using maptest::deliveredRun;
+using maptest::deliveredSetup;
+
+TEST(MapFiles, NamesOfOnePictureManyPicturesAndTheGrid) {
+    const struct {
+        MapFormat format;
+        const char* output;  // nullptr: none given
+        std::vector<float> times, freqs;
+        std::vector<std::string> paths;  // empty: refused
+    } cases[] = {
+        {MapFormat::Png, "map.png", {14}, {14}, {"map.png"}},
+        {MapFormat::Png, nullptr, {14}, {14}, {""}},
+        {MapFormat::Png, "-", {14}, {14}, {""}},
+        {MapFormat::Png,
+         "out/m.png",
+         {0, 5, 14.3f},
+         {14},
+         {"out/m-00.png", "out/m-05.png", "out/m-1430.png", "out/m.html"}},
+        {MapFormat::Svg, "m", {23}, {7, 10.1f}, {"m-7MHz-23.svg", "m-10.1MHz-23.svg", "m.html"}},
+        {MapFormat::Pdf, "m.pdf", {1, 2}, {14}, {"m-01.pdf", "m-02.pdf", "m.html"}},
+        {MapFormat::Png, nullptr, {1, 2}, {14}, {}},
+        {MapFormat::Csv, nullptr, {1, 2}, {14, 21}, {""}},
+        {MapFormat::Json, "grid.json", {1, 2}, {14, 21}, {"grid.json"}},
+    };
+    for (const auto& c : cases) {
+        MapRequest r;
+        r.format = c.format;
+        if (c.output) r.output = c.output;
+        const Result<std::vector<std::string>> p = mapOutputPaths(r, c.times, c.freqs);
+        SCOPED_TRACE(c.output ? c.output : "(none)");
+        if (c.paths.empty()) {
+            ASSERT_FALSE(p.ok());
+            EXPECT_NE(p.error().find("give -o NAME.png"), std::string::npos) << p.error();
+        } else {
+            ASSERT_TRUE(p.ok()) << p.error();
+            EXPECT_EQ(*p, c.paths);
+        }
+    }
+}
+
+TEST(MapFiles, CsvAndJsonHoldTheGridsNumbers) {
+    const PredictionInput base = deliveredBase({3, 15}, {14});
+    MapRequest r;
+    r.setup = deliveredSetup(Figure::Snr);
+    r.setup.keep_modes = true;
+    r.grid = MapGrid::withStep(5);
+    const Result<MapValues> v = computeMap(base, r.setup, r.grid);
+    ASSERT_TRUE(v.ok()) << v.error();
+    const std::size_t cells = r.grid.cells();
+
+    // CSV through Python's csv module: every cell, its number or empty.
+#ifdef MVX_PYTHON3
+    const fs::path csv =
+        fs::temp_directory_path() / ("mvx_map_" + std::to_string(::getpid()) + ".csv");
+    mvx::testing::writeFile(csv, mapCsv(*v));
+    mvx::testing::ProcessRun py;
+    py.argv = {MVX_PYTHON3, "-c",
+               "import csv,sys\n"
+               "rows = list(csv.DictReader(open(sys.argv[1], newline='')))\n"
+               "for x in rows: print(x['time_utc'], x['lat_deg'], x['lon_deg'], x['snr'] or "
+               "'none', x['mode'] or 'none')\n",
+               csv.string()};
+    const mvx::testing::ProcessResult out = mvx::testing::runProcess(py);
+    fs::remove(csv);
+    ASSERT_EQ(out.status(), 0) << out.err;
+    std::istringstream lines(out.out);
+    int blanks = 0;
+    for (std::size_t t = 0; t < 2; ++t) {
+        for (int row = 0; row < r.grid.rows; ++row) {
+            for (int col = 0; col < r.grid.cols; ++col) {
+                std::string time, lat, lon, snr, mode;
+                ASSERT_TRUE(lines >> time >> lat >> lon >> snr >> mode);
+                EXPECT_EQ(time, t == 0 ? "03:00" : "15:00");
+                EXPECT_EQ(std::stod(lat), r.grid.latDeg(row));
+                EXPECT_EQ(std::stod(lon), r.grid.lonEastDeg(col));
+                const std::size_t i = t * cells + r.grid.index(row, col);
+                if (std::isnan(v->value[i])) {
+                    EXPECT_EQ(snr, "none");
+                    EXPECT_EQ(mode, "none");
+                    ++blanks;
+                } else {
+                    EXPECT_EQ(std::stof(snr), v->value[i]);
+                    EXPECT_EQ(mode, v->mode[i]);
+                }
+            }
+        }
+    }
+    EXPECT_GT(blanks, 0);
+    std::string rest;
+    EXPECT_FALSE(lines >> rest);
+#endif
+
+    const nlohmann::json j = nlohmann::json::parse(mapJson(*v, r, deliveredRun()));
+    EXPECT_EQ(j["map"]["figure"], "snr");
+    EXPECT_EQ(j["map"]["unit"], "dB");
+    EXPECT_EQ(j["map"]["times_utc"], nlohmann::json::array({"03:00", "15:00"}));
+    EXPECT_EQ(j["map"]["transmitter"]["lon_deg"], -77.0);
+    ASSERT_EQ(j["cells"].size(), 2 * cells);
+    for (std::size_t i = 0; i < 2 * cells; ++i) {
+        const nlohmann::json& c = j["cells"][i];
+        const std::size_t cell = i % cells;
+        EXPECT_EQ(c["lat_deg"].get<double>(), r.grid.latDeg(static_cast<int>(cell) / r.grid.cols));
+        EXPECT_EQ(c["lon_deg"].get<double>(),
+                  r.grid.lonEastDeg(static_cast<int>(cell) % r.grid.cols));
+        if (std::isnan(v->value[i])) {
+            EXPECT_TRUE(c["value"].is_null());
+            EXPECT_TRUE(c["mode"].is_null());
+        } else {
+            EXPECT_EQ(c["value"].get<float>(), v->value[i]);
+            EXPECT_EQ(c["mode"], v->mode[i]);
+        }
+    }
+}
+
+TEST(MapFiles, WritingIsAllOrNothing) {
+    const fs::path dir = fs::temp_directory_path() / ("mvx_mapw_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    mvx::testing::writeFile(dir / "b.png", "old");
+    const std::vector<OutputFile> good = {{(dir / "a.png").string(), "A"},
+                                          {(dir / "b.png").string(), "B"}};
+    ASSERT_TRUE(writeOutputs(good).ok());
+    EXPECT_EQ(mvx::testing::readFile(dir / "a.png"), "A");
+    EXPECT_EQ(mvx::testing::readFile(dir / "b.png"), "B");
+
+    // The second file cannot be written: the first is not touched either.
+    const std::vector<OutputFile> bad = {{(dir / "a.png").string(), "new"},
+                                         {(dir / "none" / "c.png").string(), "C"}};
+    const Result<bool> r = writeOutputs(bad);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().find("none/c.png"), std::string::npos) << r.error();
+    EXPECT_EQ(mvx::testing::readFile(dir / "a.png"), "A");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+    EXPECT_EQ(entries, 2u);  // no temporary left behind
+    fs::remove_all(dir);
+}
+
+TEST(MapFiles, RequestsThatCannotBeMadeAreRefusedBeforeAnyRun) {
+    PredictionInput base = deliveredBase({3, 15}, {14});
+    MapRequest r;
+    r.setup = deliveredSetup();
+    Result<std::vector<OutputFile>> f = runMap(r, base, deliveredRun());
+    ASSERT_FALSE(f.ok());  // two pictures, no -o
+    base.MONTHS[2] = 12;
+    base.NMONTHS = 2;
+    r.output = "m.png";
+    f = runMap(r, base, deliveredRun());
+    ASSERT_FALSE(f.ok());
+    EXPECT_NE(f.error().find("one month"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mvx::predict
