@@ -44,6 +44,8 @@ test-clang:
 tidy:
 	@sh tools/debian-deps.sh checks
 	cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CLANG_FLAGS) >/dev/null
+	@# Generated headers (the built-in files) must exist before the sources are read.
+	cmake --build $(CLANG_BUILD) -j $(JOBS) >/dev/null
 	@$(RUN_CLANG_TIDY) -p $(CLANG_BUILD) -j $(JOBS) -quiet >$(CLANG_BUILD)/tidy.log 2>&1; rc=$$?; \
 	  if [ $$rc -ne 0 ] || grep -qE '(warning|error): ' $(CLANG_BUILD)/tidy.log; then \
 	    grep -E -A3 '(warning|error): ' $(CLANG_BUILD)/tidy.log; echo "clang-tidy: findings (rc $$rc)"; exit 1; \

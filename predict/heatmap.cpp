@@ -261,7 +261,6 @@ Rgb scaleColour(float value, const ColourScale& scale) {
 ColourScale defaultScale(Figure f) {
     switch (f) {
         case Figure::Snr:
-            return {-20, 60};
         case Figure::Dbuv:
             return {-20, 60};
         case Figure::TotRel:

@@ -244,8 +244,9 @@ Place locationPlace(const LocationRecord& r) {
     place.form = PlaceForm::Location;
     place.name = r.country;
     place.prefix = r.prefix;
-    place.lat_deg = r.lat_deg;
-    place.lon_deg = r.lon_deg;
+    // The reader's double fields hold single-precision values.
+    place.lat_deg = static_cast<float>(r.lat_deg);
+    place.lon_deg = static_cast<float>(r.lon_deg);
     return place;
 }
 

@@ -45,7 +45,9 @@ Rgb pixel(cairo_surface_t* s, int x, int y) {
     const unsigned char* data = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
     std::uint32_t p = 0;
-    std::memcpy(&p, data + y * stride + x * 4, 4);  // native-endian xRGB, opaque
+    std::memcpy(&p,
+                data + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * 4,
+                4);  // native-endian xRGB, opaque
     return {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
             static_cast<std::uint8_t>(p)};
 }
@@ -67,7 +69,8 @@ HeatMapData fixture() {
     d.cells.resize(d.freqs_mhz.size());
     for (std::size_t f = 0; f < d.cells.size(); ++f)
         for (int h = 0; h < kMapHours; ++h)
-            d.cells[f][static_cast<std::size_t>(h)] = static_cast<float>(5 * h + 20 * f) - 30;
+            d.cells[f][static_cast<std::size_t>(h)] =
+                static_cast<float>(5 * static_cast<std::size_t>(h) + 20 * f) - 30;
     d.cells[4][12].reset();  // no mode
     d.cells[0][20].reset();
     d.cells[1][3] = -20;  // darkest, under the curve
@@ -218,9 +221,8 @@ TEST(HeatMap, TitleNamesPathMonthSolarIndexAndStations) {
     for (const auto& l : lines) all += l + "\n";
     for (const char* part :
          {"Total reliability (%), June, short path",
-          "Northeast (USA) (42.35N 71.05W) to Japan "
-          "(35.75N 139.8E)",
-          "10871.5 km", "bearing 331 deg", "back 25 deg", "SSN 100", "SFN 145.45", "0.1 kW",
+          "Northeast (USA) (42.35N 71.05W) to Japan (35.75N 139.8E)", "10871.5 km",
+          "bearing 331 deg", "back 25 deg", "SSN 100", "SFN 145.45", "0.1 kW",
           "TX antenna Y, residential noise", "RX antenna G 6 dBi, rural noise"})
         EXPECT_NE(all.find(part), std::string::npos) << part << " in\n" << all;
 }

@@ -145,6 +145,7 @@ TEST(NumTextExact, TiesPowersOfTenAndRangeEnds) {
 
 TEST(NumTextExact, DoublePrecision) {
     std::vector<double> v;
+    v.reserve(250000);
     std::mt19937_64 gen(77);
     for (int i = 0; i < 150000; ++i) v.push_back(std::bit_cast<double>(gen()));
     std::uniform_real_distribution<double> near(-5000, 5000);
@@ -177,6 +178,7 @@ constexpr std::string_view kMasks[] = {"##.##", "###.##", "##.#", "####.#",
 
 TEST(MaskTextExact, MaskShapesOverManyValues) {
     std::vector<double> v;
+    v.reserve(20000);
     std::mt19937 gen(5);
     for (int i = 0; i < 8000; ++i)
         v.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(gen())));
