@@ -98,7 +98,7 @@ int main(void) {
 EOF_C
 flags=$(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --cflags --libs skipcast) || fail "pkg-config skipcast"
 # shellcheck disable=SC2086
-cc use.c -o use $flags || fail "cc against the installed skipcast"
+cc use.c -o use ${3:-} $flags || fail "cc against the installed skipcast"
 libdir=$(dirname "$(dirname "$pc")")
 LD_LIBRARY_PATH=$libdir ./use >lib.out 2>lib.err || fail "the C program: $(cat lib.err)"
 "$prefix/bin/hfp_predict" --tx FN31pr --rx JA --month 6 -f csv >cli.csv || fail "hfp_predict csv"
