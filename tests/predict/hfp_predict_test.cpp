@@ -521,50 +521,58 @@ std::size_t column(const std::vector<std::string>& header, const std::string& na
 
 TEST(HfpPredictMap, EachCellIsThePointPredictionForItsCentre) {
     Folder folder;
-    const std::vector<std::string> common = {"--freqs", "14", "--hours", "12", "--month", "6"};
-    std::vector<std::string> args = {"--map", "--format", "csv", "--grid", "10"};
-    args.insert(args.end(), common.begin(), common.end());
-    const auto map = predict(args, folder);
-    ASSERT_EQ(map.status(), 0) << map.err;
-    const auto rows = csvRows(map.out);
-    ASSERT_EQ(rows.size(), 1u + 18 * 36);
-    const std::size_t lat = column(rows[0], "lat_deg"), lon = column(rows[0], "lon_deg"),
-                      snr = column(rows[0], "snr"), mode = column(rows[0], "mode");
-    std::map<std::pair<std::string, std::string>, std::pair<std::string, std::string>> cells;
-    for (std::size_t i = 1; i < rows.size(); ++i)
-        cells[{rows[i][lat], rows[i][lon]}] = {rows[i][snr], rows[i][mode]};
-
-    // The transmitter is the delivered station, 39 N 77 W; its antipode 39 S 103 E.
-    const std::pair<const char*, const char*> probes[] = {
-        {"35", "-75"},                   // the transmitter's own cell: no mode so close
-        {"35", "-65"},  {"45", "-85"},   // beside it
-        {"-35", "105"}, {"-45", "105"},  // at the antipode
-        {"25", "175"},  {"25", "-175"},  // either side of the date line
-        {"-5", "175"},  {"-5", "-175"}, {"85", "5"}, {"-85", "-175"},
+    // The short path, and the long one with its own minimum elevation.
+    const std::vector<std::vector<std::string>> settings = {
+        {"--freqs", "14", "--hours", "12", "--month", "6"},
+        {"--freqs", "10.1", "--hours", "18", "--month", "3", "--ssn", "150", "--path", "long",
+         "--min-elevation", "8"},
     };
     int with_mode = 0;
-    for (const auto& [la, lo] : probes) {
-        SCOPED_TRACE(std::string(la) + "," + lo);
-        const auto cell = cells.find({la, lo});
-        ASSERT_NE(cell, cells.end());
-        std::vector<std::string> point = {"--rx", std::string(la) + "," + lo, "--format", "csv"};
-        point.insert(point.end(), common.begin(), common.end());
-        const auto p = predict(point, folder);
-        ASSERT_EQ(p.status(), 0) << p.err;
-        const auto prow = csvRows(p.out);
-        // The point CSV's first mode row is the lowest mode, the summary's one mode.
-        std::string p_snr, p_hops;
-        for (std::size_t i = 1; i < prow.size(); ++i) {
-            if (prow[i][column(prow[0], "mode")] != "1") continue;
-            p_snr = prow[i][column(prow[0], "snr_db")];
-            p_hops = prow[i][column(prow[0], "hops")];
-            break;
+    for (const std::vector<std::string>& common : settings) {
+        std::vector<std::string> args = {"--map", "--format", "csv", "--grid", "10"};
+        args.insert(args.end(), common.begin(), common.end());
+        const auto map = predict(args, folder);
+        ASSERT_EQ(map.status(), 0) << map.err;
+        const auto rows = csvRows(map.out);
+        ASSERT_EQ(rows.size(), 1u + 18 * 36);
+        const std::size_t lat = column(rows[0], "lat_deg"), lon = column(rows[0], "lon_deg"),
+                          snr = column(rows[0], "snr"), mode = column(rows[0], "mode");
+        std::map<std::pair<std::string, std::string>, std::pair<std::string, std::string>> cells;
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            cells[{rows[i][lat], rows[i][lon]}] = {rows[i][snr], rows[i][mode]};
+
+        // The transmitter is the delivered station, 39 N 77 W; its antipode 39 S 103 E.
+        const std::pair<const char*, const char*> probes[] = {
+            {"35", "-75"},                   // the transmitter's own cell
+            {"35", "-65"},  {"45", "-85"},   // beside it
+            {"-35", "105"}, {"-45", "105"},  // at the antipode
+            {"25", "175"},  {"25", "-175"},  // either side of the date line
+            {"-5", "175"},  {"-5", "-175"}, {"85", "5"}, {"-85", "-175"},
+        };
+        for (const auto& [la, lo] : probes) {
+            SCOPED_TRACE(std::string(la) + "," + lo);
+            const auto cell = cells.find({la, lo});
+            ASSERT_NE(cell, cells.end());
+            std::vector<std::string> point = {"--rx", std::string(la) + "," + lo, "--format",
+                                              "csv"};
+            point.insert(point.end(), common.begin(), common.end());
+            const auto p = predict(point, folder);
+            ASSERT_EQ(p.status(), 0) << p.err;
+            const auto prow = csvRows(p.out);
+            // The point CSV's first mode row is the lowest mode, the summary's one mode.
+            std::string p_snr, p_hops;
+            for (std::size_t i = 1; i < prow.size(); ++i) {
+                if (prow[i][column(prow[0], "mode")] != "1") continue;
+                p_snr = prow[i][column(prow[0], "snr_db")];
+                p_hops = prow[i][column(prow[0], "hops")];
+                break;
+            }
+            EXPECT_EQ(cell->second.first, p_snr);
+            EXPECT_EQ(cell->second.second, p_hops);
+            with_mode += !p_hops.empty();
         }
-        EXPECT_EQ(cell->second.first, p_snr);
-        EXPECT_EQ(cell->second.second, p_hops);
-        with_mode += !p_hops.empty();
     }
-    EXPECT_GE(with_mode, 8);  // the table is not all no-mode cells
+    EXPECT_GE(with_mode, 10);  // the table is not all no-mode cells
 }
 
 TEST(HfpPredictMap, RefusalsAreOneLineAndStatusTwoAndWriteNothing) {
