@@ -7,7 +7,9 @@
 #include <exception>
 #include <string>
 
+#include "predict/map_run.h"
 #include "predict/options.h"
+#include "predict/places.h"
 #include "predict/render.h"
 #include "predict/session.h"
 
@@ -30,6 +32,77 @@ bool isPicture(mvx::predict::OutputFormat f) {
 
 }  // namespace
 
+namespace mvx::predict {
+namespace {
+
+MapFormat mapFormatOf(OutputFormat f) {
+    switch (f) {
+        case OutputFormat::Svg:
+            return MapFormat::Svg;
+        case OutputFormat::Pdf:
+            return MapFormat::Pdf;
+        case OutputFormat::Csv:
+            return MapFormat::Csv;
+        case OutputFormat::Json:
+            return MapFormat::Json;
+        default:
+            return MapFormat::Png;
+    }
+}
+
+// --map: the base input exactly as a point prediction from the transmitter
+// forms it (the receiver is the settings' one; every cell replaces the
+// path), then the map; the output paths are checked before any cell runs.
+int runMapOptions(const Options& o) {
+    Session session;
+    if (Result<Done> r = session.start(o.settings); !r) return fail(r.error());
+    if (Result<Done> r = session.apply(o); !r) return fail(r.error());
+    const PredictionInput base = session.prepare(RunForm::SingleTime, false);
+    const CurrentVariables& cv = session.record();
+
+    MapRequest request;
+    request.setup.tx_lat_deg = cv.TXLATIN;
+    request.setup.tx_lon_west_deg = cv.TXLONIN;
+    request.setup.long_path = cv.PATHCH == "L";
+    request.setup.min_elevation_deg = cv.ELEVENTRY;
+    request.setup.figure = o.figure.value_or(Figure::Snr);
+    request.setup.jobs = o.jobs.value_or(0);
+    request.grid = MapGrid::withStep(o.grid_deg.value_or(kDefaultGridDeg));
+    request.projection = o.projection.value_or(Projection::Azimuthal);
+    request.format = mapFormatOf(o.format);
+    if (o.output && *o.output != "-") request.output = o.output;
+
+    std::vector<float> times, freqs;
+    for (int i = 1; i <= base.NTIMES; ++i) times.push_back(base.TIMES[i]);
+    for (int j = 1; j <= base.NFREQ; ++j) freqs.push_back(base.FREQ[j]);
+    if (Result<std::vector<std::string>> paths = mapOutputPaths(request, times, freqs); !paths)
+        return fail(paths.error());
+
+    if (!o.marks.empty()) {
+        std::optional<std::vector<LocationRecord>> locations;
+        bool needed = false;
+        for (const std::string& m : o.marks) needed = needed || needsLocations(m);
+        if (needed) {
+            Result<std::vector<LocationRecord>> loaded =
+                loadLocations(o.locations.value_or(cv.CTYFILE));
+            if (!loaded) return fail(loaded.error());
+            locations = std::move(*loaded);
+        }
+        Result<std::vector<MapMark>> marks =
+            resolveMarks(o.marks, locations ? &*locations : nullptr);
+        if (!marks) return fail(marks.error());
+        request.marks = std::move(*marks);
+    }
+
+    Result<std::vector<OutputFile>> files = runMap(request, base, session.runInfo());
+    if (!files) return fail(files.error());
+    if (Result<bool> r = writeOutputs(*files); !r) return fail(r.error());
+    return 0;
+}
+
+}  // namespace
+}  // namespace mvx::predict
+
 namespace {
 
 int run(int argc, char** argv) {
@@ -48,6 +121,7 @@ int run(int argc, char** argv) {
     const bool to_stdout = !options->output || *options->output == "-";
     if (isPicture(options->format) && to_stdout && ::isatty(STDOUT_FILENO))
         return fail("a picture is not for the terminal: give -o FILE or redirect the output");
+    if (options->map) return mvx::predict::runMapOptions(*options);
     if (Result<Done> r = checkFormat(*options); !r) return fail(r.error());
 
     Result<Prediction> prediction = predict(*options);

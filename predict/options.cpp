@@ -293,6 +293,12 @@ Message gainOf(std::string_view s, std::optional<float>& out) {
     return std::nullopt;
 }
 
+// The map's value parsers name their option; the table adds the name itself.
+std::string unprefixed(const std::string& message, std::string_view name) {
+    const std::string head = std::string(name) + ": ";
+    return message.starts_with(head) ? message.substr(head.size()) : message;
+}
+
 template <typename T>
 Message setTo(std::optional<T>& field, Message e, T value) {
     if (!e) field = value;
@@ -538,6 +544,42 @@ const std::vector<Spec>& specs() {
              o.locations = std::string(v);
              return std::nullopt;
          }},
+        {"--map", 0, false, "", "coverage map over a world grid (--map --hours 14 -o map.png)",
+         [](Options& o, std::string_view) -> Message {
+             o.map = true;
+             return std::nullopt;
+         }},
+        {"--grid", 0, true, "DEG",
+         "map cell size, 0.25-10 degrees dividing 180, default 2 (--grid 1)",
+         [](Options& o, std::string_view v) -> Message {
+             Result<double> g = parseGridStep(v);
+             if (!g) return unprefixed(g.error(), "--grid");
+             o.grid_deg = *g;
+             return std::nullopt;
+         }},
+        {"--projection", 0, true, "azimuthal|world",
+         "map projection, default azimuthal (--projection world)",
+         [](Options& o, std::string_view v) -> Message {
+             Result<Projection> p = parseProjection(lowered(v));
+             if (!p) return unprefixed(p.error(), "--projection");
+             o.projection = *p;
+             return std::nullopt;
+         }},
+        {"--jobs", 0, true, "N", "map worker threads, default one per core (--jobs 4)",
+         [](Options& o, std::string_view v) -> Message {
+             Result<int> j = parseJobs(v);
+             if (!j) return unprefixed(j.error(), "--jobs");
+             o.jobs = *j;
+             return std::nullopt;
+         }},
+        {"--mark", 0, true, "PLACES",
+         "places to mark on a map, as --rx takes them (--mark JA,VK,ZS)",
+         [](Options& o, std::string_view v) -> Message {
+             Result<std::vector<std::string>> m = parseMarks(v);
+             if (!m) return unprefixed(m.error(), "--mark");
+             o.marks = std::move(*m);
+             return std::nullopt;
+         }},
         {"--help", 'h', false, "", "this list (-h)",
          [](Options& o, std::string_view) -> Message {
              o.help = true;
@@ -567,7 +609,7 @@ bool isPicture(OutputFormat f) {
 
 // Choices that contradict each other.
 Message crossCheck(const Options& o, const std::set<std::string_view>& given) {
-    auto has = [&](std::string_view n) { return given.count(n) != 0; };
+    auto has = [&](std::string_view n) { return given.contains(n); };
     if (has("--ssn") && has("--sfn")) return std::string("give --ssn or --sfn, not both");
     int mode_options = has("--modes") + has("--hops") + has("--single-e");
     if (mode_options > 1) return std::string("give only one of --modes, --hops and --single-e");
@@ -576,6 +618,23 @@ Message crossCheck(const Options& o, const std::set<std::string_view>& given) {
         if (side->gain_dbi && side->antenna && *side->antenna != "G")
             return std::string(tx ? "--tx-gain" : "--rx-gain") +
                    " applies only to antenna G, not " + *side->antenna;
+    }
+    if (!o.map) {
+        for (std::string_view n : {"--grid", "--projection", "--jobs", "--mark"})
+            if (has(n)) return std::string(n) + " applies only to --map";
+    } else {
+        if (has("--rx"))
+            return std::string("--map puts a receiver in every grid cell; leave out --rx");
+        if (o.format == OutputFormat::Summary || o.format == OutputFormat::Pages)
+            return std::string("--map writes png, svg, pdf, csv or json");
+        if (o.months.size() > 1) return std::string("a map is for one month: give one --month");
+        if (o.modes)
+            return std::string("--map shows one mode per frequency; leave out ") +
+                   (has("--modes")  ? "--modes"
+                    : has("--hops") ? "--hops"
+                                    : "--single-e");
+        if (!o.figures.empty()) return std::string("--figures applies only to --format summary");
+        return std::nullopt;
     }
     if (o.format == OutputFormat::Summary) {
         if (has("--hours"))
@@ -654,6 +713,8 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
         }
         if (Message e = spec->apply(o, value)) return Failure{std::string(spec->name) + ": " + *e};
     }
+    // A map is a picture unless a format says otherwise.
+    if (o.map && !given.contains("--format")) o.format = OutputFormat::Png;
     if (Message e = crossCheck(o, given)) return Failure{*e};
     return o;
 }
@@ -669,7 +730,9 @@ std::string helpText() {
         "Usage: hfp_predict [options]\n"
         "HF sky-wave predictions for any two places. Options left out come from HFP_MVX.DEF and\n"
         "MVX_DISP.DEF in the current folder, else from the delivered ones. Coordinates are\n"
-        "signed degrees, north and east positive, or with N/S/E/W.\n\n";
+        "signed degrees, north and east positive, or with N/S/E/W. With --map the receivers\n"
+        "are a world grid: one picture per hour (-o NAME.png gives NAME-HH.png and NAME.html\n"
+        "for several hours), or the grid itself as csv or json.\n\n";
     for (const Spec& s : specs()) {
         std::string head = "  ";
         if (s.short_name != 0) {
@@ -749,6 +812,16 @@ std::string describeOptions(const Options& o) {
     if (o.output) line("output", *o.output);
     if (o.settings) line("settings", *o.settings);
     if (o.locations) line("locations", *o.locations);
+    if (o.map) line("map", "yes");
+    if (o.grid_deg) line("grid deg", fileNum(static_cast<float>(*o.grid_deg)));
+    if (o.projection)
+        line("projection", *o.projection == Projection::World ? "world" : "azimuthal");
+    if (o.jobs) line("jobs", std::to_string(*o.jobs));
+    if (!o.marks.empty()) {
+        std::string s;
+        for (const std::string& m : o.marks) s += (s.empty() ? "" : ",") + m;
+        line("marks", s);
+    }
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "predict/map_grid.h"
 #include "predict/result.h"
 
 namespace mvx::predict {
@@ -91,6 +92,13 @@ struct Options {
     std::optional<std::string> output;     // -o FILE; absent or "-": standard output
     std::optional<std::string> settings;   // --settings FILE
     std::optional<std::string> locations;  // --locations FILE
+    // --map: a coverage map instead of a point prediction (format png unless
+    // --format says otherwise); the rest only with it.
+    bool map = false;
+    std::optional<double> grid_deg;        // --grid, 0.25..10, divides 180
+    std::optional<Projection> projection;  // --projection
+    std::optional<int> jobs;               // --jobs, 1..kMaxJobs; absent: every core
+    std::vector<std::string> marks;        // --mark, places as --rx takes them
     bool help = false;
     bool version = false;
 };

@@ -492,5 +492,182 @@ TEST(HfpPredict, WritesTheFileWholeAndRunsWithoutSettingsFromTheDeliveredOnes) {
     EXPECT_EQ(h.out.rfind("Usage: hfp_predict", 0), 0u);
 }
 
+// ---------------------------------------------------------------------------
+// --map: the grid against point predictions, its refusals, its files.
+
+std::vector<std::vector<std::string>> csvRows(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t comma = line.find(',', start);
+            fields.push_back(line.substr(start, comma - start));
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+        rows.push_back(std::move(fields));
+    }
+    return rows;
+}
+
+std::size_t column(const std::vector<std::string>& header, const std::string& name) {
+    const auto it = std::find(header.begin(), header.end(), name);
+    EXPECT_NE(it, header.end()) << name;
+    return static_cast<std::size_t>(it - header.begin());
+}
+
+TEST(HfpPredictMap, EachCellIsThePointPredictionForItsCentre) {
+    Folder folder;
+    // The short path, and the long one with its own minimum elevation.
+    const std::vector<std::vector<std::string>> settings = {
+        {"--freqs", "14", "--hours", "12", "--month", "6"},
+        {"--freqs", "10.1", "--hours", "18", "--month", "3", "--ssn", "150", "--path", "long",
+         "--min-elevation", "8"},
+    };
+    int with_mode = 0;
+    for (const std::vector<std::string>& common : settings) {
+        std::vector<std::string> args = {"--map", "--format", "csv", "--grid", "10"};
+        args.insert(args.end(), common.begin(), common.end());
+        const auto map = predict(args, folder);
+        ASSERT_EQ(map.status(), 0) << map.err;
+        const auto rows = csvRows(map.out);
+        ASSERT_EQ(rows.size(), 1u + 18 * 36);
+        const std::size_t lat = column(rows[0], "lat_deg"), lon = column(rows[0], "lon_deg"),
+                          snr = column(rows[0], "snr"), mode = column(rows[0], "mode");
+        std::map<std::pair<std::string, std::string>, std::pair<std::string, std::string>> cells;
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            cells[{rows[i][lat], rows[i][lon]}] = {rows[i][snr], rows[i][mode]};
+
+        // The transmitter is the delivered station, 39 N 77 W; its antipode 39 S 103 E.
+        const std::pair<const char*, const char*> probes[] = {
+            {"35", "-75"},                   // the transmitter's own cell
+            {"35", "-65"},  {"45", "-85"},   // beside it
+            {"-35", "105"}, {"-45", "105"},  // at the antipode
+            {"25", "175"},  {"25", "-175"},  // either side of the date line
+            {"-5", "175"},  {"-5", "-175"}, {"85", "5"}, {"-85", "-175"},
+        };
+        for (const auto& [la, lo] : probes) {
+            SCOPED_TRACE(std::string(la) + "," + lo);
+            const auto cell = cells.find({la, lo});
+            ASSERT_NE(cell, cells.end());
+            std::vector<std::string> point = {"--rx", std::string(la) + "," + lo, "--format",
+                                              "csv"};
+            point.insert(point.end(), common.begin(), common.end());
+            const auto p = predict(point, folder);
+            ASSERT_EQ(p.status(), 0) << p.err;
+            const auto prow = csvRows(p.out);
+            // The point CSV's first mode row is the lowest mode, the summary's one mode.
+            std::string p_snr, p_hops;
+            for (std::size_t i = 1; i < prow.size(); ++i) {
+                if (prow[i][column(prow[0], "mode")] != "1") continue;
+                p_snr = prow[i][column(prow[0], "snr_db")];
+                p_hops = prow[i][column(prow[0], "hops")];
+                break;
+            }
+            EXPECT_EQ(cell->second.first, p_snr);
+            EXPECT_EQ(cell->second.second, p_hops);
+            with_mode += !p_hops.empty();
+        }
+    }
+    EXPECT_GE(with_mode, 10);  // the table is not all no-mode cells
+}
+
+TEST(HfpPredictMap, RefusalsAreOneLineAndStatusTwoAndWriteNothing) {
+    const std::vector<std::pair<std::vector<std::string>, const char*>> cases = {
+        {{"--map", "--grid", "0.1"}, "--grid: \"0.1\" is outside 0.25 to 10"},
+        {{"--map", "--grid", "11"}, "--grid: \"11\""},
+        {{"--map", "--grid", "0.7"}, "--grid: \"0.7\""},
+        {{"--map", "--projection", "conic"}, "--projection: \"conic\""},
+        {{"--map", "--jobs", "0"}, "--jobs: \"0\""},
+        {{"--map", "--jobs", "-1"}, "--jobs: \"-1\""},
+        {{"--map", "--jobs", "x"}, "--jobs: \"x\""},
+        {{"--map", "--rx", "JA"}, "leave out --rx"},
+        {{"--map", "--month", "6,7"}, "one month"},
+        {{"--grid", "2"}, "--grid applies only to --map"},
+        {{"--map", "--hours", "25"}, "--hours: \"25\""},
+        {{"--map", "--figure", "hops"}, "hops are not a number"},
+        {{"--map", "-f", "summary"}, "--map writes"},
+        // Refused after the settings are read, still before any file is made.
+        {{"--map", "--mark", "Nowhereland"}, "Nowhereland"},
+        {{"--map", "--mark", "JA", "--locations", "none.DAT"}, "none.DAT"},
+        {{"--map", "--tx", "SS00"}, "--tx"},
+    };
+    for (const auto& [args, says] : cases) {
+        SCOPED_TRACE(says);
+        Folder folder;
+        writeFile(folder.path() / "out.png", "old");
+        std::vector<std::string> a = args;
+        a.insert(a.end(), {"--freqs", "14", "--hours", "12", "-o", "out.png"});
+        // --hours given twice would be its own refusal.
+        if (std::count(args.begin(), args.end(), "--hours") != 0) a.erase(a.end() - 4, a.end() - 2);
+        const auto r = predict(a, folder);
+        EXPECT_EQ(r.status(), 2) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("hfp_predict: ", 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+        EXPECT_EQ(folder.file("out.png"), "old");
+        int files = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.path())) ++files;
+        EXPECT_EQ(files, 4);  // the settings, display types, location file and out.png
+    }
+    // Several pictures need a name to number.
+    Folder folder;
+    const auto r = predict({"--map", "--freqs", "14", "--hours", "0-2"}, folder);
+    EXPECT_EQ(r.status(), 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("give -o NAME.png"), std::string::npos) << r.err;
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.path())) ++files;
+    EXPECT_EQ(files, 3);
+}
+
+TEST(HfpPredictMap, AnyNumberOfWorkersDrawsTheSamePicture) {
+    Folder folder;
+    const std::vector<std::string> common = {"--map",   "--freqs", "14",     "--hours", "14",
+                                             "--month", "6",       "--mark", "JA,VK"};
+    std::vector<std::string> one = common, eight = common;
+    one.insert(one.end(), {"--jobs", "1", "-o", "one.png"});
+    eight.insert(eight.end(), {"--jobs", "8", "-o", "eight.png"});
+    ASSERT_EQ(predict(one, folder).status(), 0);
+    const auto r = predict(eight, folder);
+    ASSERT_EQ(r.status(), 0) << r.err;
+    const std::string a = folder.file("one.png"), b = folder.file("eight.png");
+    ASSERT_EQ(a.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_GT(a.size(), 10000u);
+    EXPECT_TRUE(a == b);
+}
+
+TEST(HfpPredictMap, SeveralHoursAreOnePicturePerHourAndTheirPage) {
+    Folder folder;
+    const auto r = predict({"--map", "--freqs", "14", "--hours", "0-2", "-o", "name.png"}, folder);
+    ASSERT_EQ(r.status(), 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    std::vector<std::string> made;
+    for (const auto& e : fs::directory_iterator(folder.path()))
+        made.push_back(e.path().filename().string());
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made,
+              (std::vector<std::string>{"HFP_CTY.DAT", "HFP_MVX.DEF", "MVX_DISP.DEF", "name-00.png",
+                                        "name-01.png", "name-02.png", "name.html"}));
+    std::vector<std::string> pictures;
+    for (const char* n : {"name-00.png", "name-01.png", "name-02.png"}) {
+        pictures.push_back(folder.file(n));
+        EXPECT_EQ(pictures.back().substr(0, 8), "\x89PNG\r\n\x1a\n") << n;
+    }
+    EXPECT_NE(pictures[0], pictures[1]);  // each its own hour
+    const std::string page = folder.file("name.html");
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+    // Self-contained: the pictures are inside it.
+    std::size_t embedded = 0;
+    for (std::size_t at = page.find("data:image/png"); at != std::string::npos;
+         at = page.find("data:image/png", at + 1))
+        ++embedded;
+    EXPECT_EQ(embedded, 3u);
+}
+
 }  // namespace
 }  // namespace mvx::predict

@@ -145,6 +145,28 @@ TEST(Options, GoodValues) {
              EXPECT_EQ(*o.settings, "a.DEF");
              EXPECT_EQ(*o.locations, "c.DAT");
          }},
+        {{"--map"},
+         [](const Options& o) {
+             EXPECT_TRUE(o.map);
+             EXPECT_EQ(o.format, OutputFormat::Png);  // a map is a picture by default
+             EXPECT_FALSE(o.grid_deg || o.projection || o.jobs);
+         }},
+        {{"--map", "--grid", "0.25", "--projection", "WORLD", "--jobs", "8", "--mark", "JA, VK,ZS",
+          "-f", "csv", "--figure", "mufo", "--tx", "FN31pr", "-m", "6"},
+         [](const Options& o) {
+             EXPECT_EQ(*o.grid_deg, 0.25);
+             EXPECT_EQ(*o.projection, Projection::World);
+             EXPECT_EQ(*o.jobs, 8);
+             EXPECT_EQ(o.marks, (std::vector<std::string>{"JA", "VK", "ZS"}));
+             EXPECT_EQ(o.format, OutputFormat::Csv);
+             EXPECT_EQ(*o.figure, Figure::Mufo);  // the map's figure in any of its formats
+         }},
+        {{"--map", "--grid=10", "--projection=azimuthal", "--hours", "0-23", "-o", "m.png"},
+         [](const Options& o) {
+             EXPECT_EQ(*o.grid_deg, 10);
+             EXPECT_EQ(*o.projection, Projection::Azimuthal);
+             EXPECT_EQ(o.times->size(), 24u);
+         }},
         // --help wins over a bad value.
         {{"--month", "13", "-h"}, [](const Options& o) { EXPECT_TRUE(o.help); }},
         {{"-V"}, [](const Options& o) { EXPECT_TRUE(o.version); }},
@@ -223,6 +245,28 @@ TEST(Options, BadValuesAreRefusedNeverReplaced) {
         {"--hours 12", "--format summary is the 24-hour table; leave out --hours"},
         {"--hops 2F", "--format summary finds one mode per frequency; leave out --hops"},
         {"-o", "--output needs a value"},
+        {"--map --grid 0.1", "--grid: \"0.1\" is outside 0.25 to 10 degrees"},
+        {"--map --grid 11", "--grid: \"11\" is outside"},
+        {"--map --grid 0.7", "--grid: \"0.7\""},
+        {"--map --grid two", "--grid: \"two\" is not a number"},
+        {"--map --projection mercator",
+         "--projection: \"mercator\" is neither azimuthal nor world"},
+        {"--map --jobs 0", "--jobs: \"0\" is outside 1 to 1024"},
+        {"--map --jobs -1", "--jobs: \"-1\""},
+        {"--map --jobs x", "--jobs: \"x\" is not a whole number"},
+        {"--map --mark JA,,VK", "--mark: an empty place"},
+        {"--grid 2", "--grid applies only to --map"},
+        {"--projection world", "--projection applies only to --map"},
+        {"--jobs 2 -f csv", "--jobs applies only to --map"},
+        {"--mark JA", "--mark applies only to --map"},
+        {"--map --rx JA", "leave out --rx"},
+        {"--map -m 6,7", "a map is for one month"},
+        {"--map -f summary", "--map writes png, svg, pdf, csv or json"},
+        {"--map -f pages", "--map writes png"},
+        {"--map --modes 2", "--map shows one mode per frequency; leave out --modes"},
+        {"--map --figures snr", "--figures applies only to --format summary"},
+        {"--map --figure hops", "hops are not a number to colour"},
+        {"--map --map", "--map is given twice"},
     };
     for (const auto& [line, part] : cases) {
         SCOPED_TRACE(line);
@@ -241,7 +285,7 @@ TEST(Options, HelpHasEveryOptionOnOneLineWithAnExample) {
         "--rx-gain", "--tx-noise", "--rx-noise",      "--bandwidth",  "--snr",        "--modes",
         "--hops",    "--single-e", "--min-elevation", "--f2-height",  "--e-height",   "--format",
         "--figures", "--figure",   "--output",        "--settings",   "--locations",  "--help",
-        "--version"};
+        "--version", "--map",      "--grid",          "--projection", "--jobs",       "--mark"};
     std::istringstream in(help);
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);) lines.push_back(l);
