@@ -9,6 +9,7 @@
 #include <memory>
 #include <numbers>
 
+#include "predict/drawing.h"
 #include "predict/places.h"
 #include "text/numtext.h"
 
@@ -35,55 +36,19 @@ constexpr int kLegendBarW = 22;
 constexpr int kLegendRoom = 150;
 constexpr int kAxisRoom = 56;
 
-// Text as cairo needs it: UTF-8. A byte that does not start a well-formed
-// sequence (a location file in an old code page) is taken as Latin-1.
-std::string utf8(std::string_view s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n = c < 0x80                 ? 1
-                        : c >= 0xC2 && c <= 0xDF ? 2
-                        : c >= 0xE0 && c <= 0xEF ? 3
-                        : c >= 0xF0 && c <= 0xF4 ? 4
-                                                 : 0;
-        for (std::size_t k = 1; n > 1 && k < n; ++k)
-            if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) n = 0;
-        if (n == 0) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-            ++i;
-        } else {
-            out.append(s.substr(i, n));
-            i += n;
-        }
-    }
-    return out;
-}
-
-std::string decimal(float v) {
-    std::string s = fileNum(v);
-    if (!s.empty() && s[0] == '.') s.insert(0, "0");
-    if (s.size() > 1 && s[0] == '-' && s[1] == '.') s.insert(1, "0");
-    return s;
-}
-
-void setColour(cairo_t* cr, Rgb c) {
-    cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0);
-}
-
 void text(cairo_t* cr, double x, double y, const std::string& s, double size, bool bold = false) {
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, size);
     cairo_move_to(cr, x, y);
-    cairo_show_text(cr, utf8(s).c_str());
+    cairo_show_text(cr, utf8Text(s).c_str());
 }
 
 // Text whose centre (align 0.5) or right end (align 1) lies at x.
 void alignedText(cairo_t* cr, double x, double y, const std::string& s, double size, double align) {
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, size);
-    const std::string t = utf8(s);
+    const std::string t = utf8Text(s);
     cairo_text_extents_t e;
     cairo_text_extents(cr, t.c_str(), &e);
     cairo_move_to(cr, x - align * e.x_advance, y);
@@ -121,7 +86,7 @@ void drawAxes(cairo_t* cr, const HeatMapData& d, const HeatMapLayout& l) {
     alignedText(cr, l.plot_x + kMapHours * l.cell_w / 2.0, below + 38, "Hour (UTC)", 13, 0.5);
     for (std::size_t f = 0; f < d.freqs_mhz.size(); ++f) {
         const PixelRect r = cellRect(l, 0, f);
-        alignedText(cr, l.plot_x - 8, r.y + r.h / 2.0 + 4, decimal(d.freqs_mhz[f]), 11, 1);
+        alignedText(cr, l.plot_x - 8, r.y + r.h / 2.0 + 4, decimalText(d.freqs_mhz[f]), 11, 1);
     }
     cairo_save(cr);
     cairo_translate(cr, 22, l.plot_y + l.rows * l.cell_h / 2.0);
@@ -188,7 +153,7 @@ void drawLegend(cairo_t* cr, const HeatMapData& d, const HeatMapLayout& l) {
         cairo_line_to(cr, x + kLegendBarW + 4, y);
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
-        text(cr, x + kLegendBarW + 7, y + 4, decimal(v), 11);
+        text(cr, x + kLegendBarW + 7, y + 4, decimalText(v), 11);
     }
     // What a blank cell and the curve mean.
     const double key = top + bar_h + 16;
@@ -225,18 +190,6 @@ void draw(cairo_t* cr, const HeatMapData& d, const HeatMapLayout& l) {
     drawMufo(cr, d, l);
     drawLegend(cr, d, l);
 }
-
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
-struct SurfaceFree {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct ContextFree {
-    void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
 
 Failure cairoFailure(cairo_status_t status) {
     return Failure{std::string("drawing failed: ") + cairo_status_to_string(status)};
@@ -377,7 +330,7 @@ std::vector<std::string> heatMapTitle(const RunInfo& run, int month, Figure figu
     };
     auto station = [](const char* side, const StationInfo& s) {
         std::string antenna = s.antenna;
-        if (s.antenna == "G") antenna += " " + decimal(s.gain_dbi) + " dBi";
+        if (s.antenna == "G") antenna += " " + decimalText(s.gain_dbi) + " dBi";
         static constexpr const char* kNoise[] = {"city", "residential", "rural"};
         const char* noise = s.noise >= 1 && s.noise <= 3 ? kNoise[s.noise - 1] : "?";
         return std::string(side) + " antenna " + antenna + ", " + noise + " noise";
@@ -387,10 +340,11 @@ std::vector<std::string> heatMapTitle(const RunInfo& run, int month, Figure figu
         figureLabel(figure) + (unit.empty() ? "" : " (" + unit + ")") + ", " + month_name + ", " +
             (run.long_path ? "long" : "short") + " path",
         where(run.tx) + " to " + where(run.rx),
-        decimal(run.distance_km) + " km, bearing " + decimal(run.bearing_deg) + " deg, back " +
-            decimal(run.back_bearing_deg) + " deg",
-        "SSN " + decimal(run.ssn) + ", SFN " + decimal(run.sfn) + ", " + decimal(run.power_kw) +
-            " kW, " + decimal(run.bandwidth_hz) + " Hz, S/N wanted " + decimal(run.snr_db) + " dB",
+        decimalText(run.distance_km) + " km, bearing " + decimalText(run.bearing_deg) +
+            " deg, back " + decimalText(run.back_bearing_deg) + " deg",
+        "SSN " + decimalText(run.ssn) + ", SFN " + decimalText(run.sfn) + ", " +
+            decimalText(run.power_kw) + " kW, " + decimalText(run.bandwidth_hz) +
+            " Hz, S/N wanted " + decimalText(run.snr_db) + " dB",
         station("TX", run.tx) + "; " + station("RX", run.rx),
     };
 }

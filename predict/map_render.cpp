@@ -11,6 +11,7 @@
 #include <memory>
 #include <numbers>
 
+#include "predict/drawing.h"
 #include "predict/map_coast.h"
 #include "text/numtext.h"
 
@@ -34,49 +35,13 @@ constexpr int kBottom = 36;
 constexpr Rgb kCoastColour{25, 25, 25};
 constexpr double kPi = std::numbers::pi;
 
-// Text as cairo needs it: UTF-8. A byte that does not start a well-formed
-// sequence (a location file in an old code page) is taken as Latin-1.
-std::string utf8(std::string_view s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n = c < 0x80                 ? 1
-                        : c >= 0xC2 && c <= 0xDF ? 2
-                        : c >= 0xE0 && c <= 0xEF ? 3
-                        : c >= 0xF0 && c <= 0xF4 ? 4
-                                                 : 0;
-        for (std::size_t k = 1; n > 1 && k < n; ++k)
-            if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) n = 0;
-        if (n == 0) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-            ++i;
-        } else {
-            out.append(s.substr(i, n));
-            i += n;
-        }
-    }
-    return out;
-}
-
-std::string decimal(float v) {
-    std::string s = fileNum(v);
-    if (!s.empty() && s[0] == '.') s.insert(0, "0");
-    if (s.size() > 1 && s[0] == '-' && s[1] == '.') s.insert(1, "0");
-    return s;
-}
-
-void setColour(cairo_t* cr, Rgb c, double alpha = 1) {
-    cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, alpha);
-}
-
 // Text whose start (align 0), centre (0.5) or end (1) lies at x.
 void text(cairo_t* cr, double x, double y, const std::string& s, double size, double align = 0,
           bool bold = false) {
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, size);
-    const std::string t = utf8(s);
+    const std::string t = utf8Text(s);
     double dx = 0;
     if (align != 0) {
         cairo_text_extents_t e;
@@ -148,7 +113,7 @@ void drawAzimuthalFrame(cairo_t* cr, const MapLayout& l) {
     cairo_set_source_rgb(cr, 0, 0, 0);
     for (double km = kRingKm; km < 180 * kMapKmPerDegree; km += kRingKm) {
         const double r = km * v.pixelsPerKm();
-        text(cr, v.cx() + 3, v.cy() - r - 3, decimal(static_cast<float>(km)) + " km", 10);
+        text(cr, v.cx() + 3, v.cy() - r - 3, decimalText(static_cast<float>(km)) + " km", 10);
     }
     // The rim is the antipode; bearing marks every 30 degrees outside it.
     cairo_new_path(cr);
@@ -161,7 +126,7 @@ void drawAzimuthalFrame(cairo_t* cr, const MapLayout& l) {
         cairo_line_to(cr, v.cx() + (v.radius() + 6) * s, v.cy() - (v.radius() + 6) * c);
         cairo_stroke(cr);
         const double r = v.radius() + 16;
-        text(cr, v.cx() + r * s, v.cy() - r * c + 4, decimal(static_cast<float>(b)), 10, 0.5);
+        text(cr, v.cx() + r * s, v.cy() - r * c + 4, decimalText(static_cast<float>(b)), 10, 0.5);
     }
 }
 
@@ -241,7 +206,7 @@ void drawLegend(cairo_t* cr, const MapPicture& pic, const MapLayout& l) {
         cairo_move_to(cr, x + kLegendBarW, y);
         cairo_line_to(cr, x + kLegendBarW + 4, y);
         cairo_stroke(cr);
-        text(cr, x + kLegendBarW + 7, y + 4, decimal(v), 11);
+        text(cr, x + kLegendBarW + 7, y + 4, decimalText(v), 11);
     }
     const double key = top + kLegendBarH + 18;
     cairo_rectangle(cr, x + 0.5, key + 0.5, kLegendBarW - 1, 13);
@@ -320,20 +285,6 @@ void drawTitle(cairo_t* cr, const MapPicture& pic) {
         text(cr, 16, kTitleTop + kTitleLine * (static_cast<double>(i) + 0.5) + 4, pic.title[i],
              i == 0 ? 15 : 12, 0, i == 0);
 }
-
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
-struct SurfaceFree {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct ContextFree {
-    void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceFree>;
-using Context = std::unique_ptr<cairo_t, ContextFree>;
 
 // The picture as PNG through libpng at its fastest compression: maps are
 // mostly even areas, which the fastest setting packs nearly as well, in a

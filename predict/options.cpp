@@ -256,7 +256,7 @@ Message figureOf(std::string_view s, bool display_types_only, Figure& out) {
 
 // ---- the option table ----
 
-struct Spec {
+struct OptionInfo {
     std::string_view name;  // "--month"
     char short_name;        // 'm' or 0
     bool takes_value;
@@ -305,8 +305,8 @@ Message setTo(std::optional<T>& field, Message e, T value) {
     return e;
 }
 
-const std::vector<Spec>& specs() {
-    static const std::vector<Spec> table = {
+const std::vector<OptionInfo>& optionTable() {
+    static const std::vector<OptionInfo> table = {
         {"--tx", 0, true, "PLACE",
          "transmitter: preset, prefix, country, locator, lat,lon (--tx FN31pr)",
          [](Options& o, std::string_view v) -> Message {
@@ -594,8 +594,8 @@ const std::vector<Spec>& specs() {
     return table;
 }
 
-const Spec* findSpec(std::string_view arg) {
-    for (const Spec& s : specs()) {
+const OptionInfo* findOption(std::string_view arg) {
+    for (const OptionInfo& s : optionTable()) {
         if (arg == s.name) return &s;
         if (s.short_name != 0 && arg.size() == 2 && arg[0] == '-' && arg[1] == s.short_name)
             return &s;
@@ -690,28 +690,28 @@ Result<Options> parseOptions(const std::vector<std::string>& args) {
                 arg = arg.substr(0, eq);
             }
         }
-        const Spec* spec = findSpec(arg);
-        if (spec == nullptr) {
+        const OptionInfo* info = findOption(arg);
+        if (info == nullptr) {
             if (!arg.empty() && arg[0] == '-')
                 return Failure{"unknown option " + quoted(arg) + " (see --help)"};
             return Failure{"unexpected argument " + quoted(arg) + " (see --help)"};
         }
-        if (!given.insert(spec->name).second)
-            return Failure{std::string(spec->name) + " is given twice"};
+        if (!given.insert(info->name).second)
+            return Failure{std::string(info->name) + " is given twice"};
         std::string_view value;
-        if (spec->takes_value) {
+        if (info->takes_value) {
             if (inline_value) {
                 value = *inline_value;
             } else if (i + 1 < args.size()) {
                 value = args[++i];
             } else {
-                return Failure{std::string(spec->name) + " needs a value (" +
-                               std::string(spec->value_name) + ")"};
+                return Failure{std::string(info->name) + " needs a value (" +
+                               std::string(info->value_name) + ")"};
             }
         } else if (inline_value) {
-            return Failure{std::string(spec->name) + " takes no value"};
+            return Failure{std::string(info->name) + " takes no value"};
         }
-        if (Message e = spec->apply(o, value)) return Failure{std::string(spec->name) + ": " + *e};
+        if (Message e = info->apply(o, value)) return Failure{std::string(info->name) + ": " + *e};
     }
     // A map is a picture unless a format says otherwise.
     if (o.map && !given.contains("--format")) o.format = OutputFormat::Png;
@@ -733,7 +733,7 @@ std::string helpText() {
         "signed degrees, north and east positive, or with N/S/E/W. With --map the receivers\n"
         "are a world grid: one picture per hour (-o NAME.png gives NAME-HH.png and NAME.html\n"
         "for several hours), or the grid itself as csv or json.\n\n";
-    for (const Spec& s : specs()) {
+    for (const OptionInfo& s : optionTable()) {
         std::string head = "  ";
         if (s.short_name != 0) {
             head += "-";

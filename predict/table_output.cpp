@@ -149,12 +149,16 @@ std::string clockText(float hhmm) {
     return buf;
 }
 
-std::string jsonNumber(float v) {
-    if (!std::isfinite(v)) return "null";
+std::string decimalText(float v) {
     std::string s = fileNum(v);
     if (!s.empty() && s[0] == '.') s.insert(0, "0");
     if (s.size() > 1 && s[0] == '-' && s[1] == '.') s.insert(1, "0");
     return s;
+}
+
+std::string jsonNumber(float v) {
+    if (!std::isfinite(v)) return "null";
+    return decimalText(v);
 }
 
 std::string csvText(const RunInfo& run, const std::vector<OutputRow>& rows) {

@@ -67,6 +67,9 @@ std::string clockText(float hhmm);
 // A JSON number of a value: the number text with a 0 before a bare point
 // (".5" is "0.5"); null for a value that is not finite.
 std::string jsonNumber(float v);
+// The program's number text with a 0 before a bare decimal point (".5" is
+// "0.5"), as pictures label their scales.
+std::string decimalText(float v);
 
 // The figure of a row as a number to colour; none for the hop text. The
 // S-meter reading counts S units, 6 dB each above S9 ("9+12" is 11).
