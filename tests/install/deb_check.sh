@@ -29,7 +29,8 @@ for f in usr/bin/hfp_mvx usr/bin/hfp_predict usr/bin/placegen usr/bin/ctyimport 
     usr/share/skipcast-mvx/HFP_MVX.DEF usr/share/skipcast-mvx/MVX_DISP.DEF \
     usr/share/skipcast-mvx/HFP_CTY.DAT usr/share/man/man1/hfp_mvx.1 usr/share/man/man1/hfp_predict.1 \
     usr/share/man/man1/placegen.1 usr/share/man/man1/ctyimport.1 \
-    usr/share/doc/skipcast-mvx/README.md usr/share/doc/skipcast-mvx/country-data-licence.txt; do
+    usr/share/doc/skipcast-mvx/README.md usr/share/doc/skipcast-mvx/country-data-licence.txt \
+    usr/share/doc/skipcast-mvx/land-data-licence.txt; do
     grep -qx "$f" "$scratch/contents" || fail "$f missing from the package"
 done
 dpkg-deb -f "$deb" Package Version Architecture Depends >"$scratch/fields"

@@ -20,7 +20,8 @@ for f in bin/hfp_mvx bin/hfp_predict bin/placegen bin/ctyimport \
     share/skipcast-mvx/HFP_MVX.DEF share/skipcast-mvx/MVX_DISP.DEF share/skipcast-mvx/HFP_CTY.DAT \
     share/man/man1/hfp_mvx.1 share/man/man1/hfp_predict.1 share/man/man1/placegen.1 \
     share/man/man1/ctyimport.1 include/skipcast.h \
-    share/doc/skipcast-mvx/README.md share/doc/skipcast-mvx/country-data-licence.txt; do
+    share/doc/skipcast-mvx/README.md share/doc/skipcast-mvx/country-data-licence.txt \
+    share/doc/skipcast-mvx/land-data-licence.txt; do
     [ -f "$prefix/$f" ] || fail "$f not installed"
 done
 
