@@ -8,7 +8,6 @@
 
 #include "geometry/numeric.h"
 #include "tests/support/path_cases.h"
-#include "tests/support/path_cases.h"
 
 namespace mvx {
 namespace {
