@@ -36,25 +36,6 @@ constexpr int kLegendBarW = 22;
 constexpr int kLegendRoom = 150;
 constexpr int kAxisRoom = 56;
 
-void text(cairo_t* cr, double x, double y, const std::string& s, double size, bool bold = false) {
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
-    cairo_move_to(cr, x, y);
-    cairo_show_text(cr, utf8Text(s).c_str());
-}
-
-// Text whose centre (align 0.5) or right end (align 1) lies at x.
-void alignedText(cairo_t* cr, double x, double y, const std::string& s, double size, double align) {
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
-    const std::string t = utf8Text(s);
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, t.c_str(), &e);
-    cairo_move_to(cr, x - align * e.x_advance, y);
-    cairo_show_text(cr, t.c_str());
-}
-
 void drawCells(cairo_t* cr, const HeatMapData& d, const HeatMapLayout& l) {
     // Cells on whole pixels, without blended edges.
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
@@ -81,17 +62,17 @@ void drawAxes(cairo_t* cr, const HeatMapData& d, const HeatMapLayout& l) {
     const double below = l.plot_y + l.rows * l.cell_h;
     for (int h = 0; h < kMapHours; ++h) {
         const PixelRect r = cellRect(l, h, 0);
-        alignedText(cr, r.x + r.w / 2.0, below + 16, std::to_string(h), 11, 0.5);
+        drawText(cr, r.x + r.w / 2.0, below + 16, std::to_string(h), 11, 0.5);
     }
-    alignedText(cr, l.plot_x + kMapHours * l.cell_w / 2.0, below + 38, "Hour (UTC)", 13, 0.5);
+    drawText(cr, l.plot_x + kMapHours * l.cell_w / 2.0, below + 38, "Hour (UTC)", 13, 0.5);
     for (std::size_t f = 0; f < d.freqs_mhz.size(); ++f) {
         const PixelRect r = cellRect(l, 0, f);
-        alignedText(cr, l.plot_x - 8, r.y + r.h / 2.0 + 4, decimalText(d.freqs_mhz[f]), 11, 1);
+        drawText(cr, l.plot_x - 8, r.y + r.h / 2.0 + 4, decimalText(d.freqs_mhz[f]), 11, 1);
     }
     cairo_save(cr);
     cairo_translate(cr, 22, l.plot_y + l.rows * l.cell_h / 2.0);
     cairo_rotate(cr, -std::numbers::pi / 2);
-    alignedText(cr, 0, 0, "Frequency (MHz)", 13, 0.5);
+    drawText(cr, 0, 0, "Frequency (MHz)", 13, 0.5);
     cairo_restore(cr);
 }
 
@@ -133,7 +114,7 @@ void drawLegend(cairo_t* cr, const HeatMapData& d, const HeatMapLayout& l) {
     const double x = l.plot_x + kMapHours * l.cell_w + kLegendGap;
     const double top = l.plot_y, bar_h = std::max(l.rows * l.cell_h - 70, 60);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    text(cr, x, top - 14, d.legend, 12, true);
+    drawText(cr, x, top - 14, d.legend, 12, 0, true);
     // The scale runs upwards: low at the bottom, as the frequency rows do.
     cairo_pattern_t* ramp = cairo_pattern_create_linear(0, top + bar_h, 0, top);
     for (int i = 0; i <= kSegments; ++i) {
@@ -145,25 +126,10 @@ void drawLegend(cairo_t* cr, const HeatMapData& d, const HeatMapLayout& l) {
     cairo_set_source(cr, ramp);
     cairo_fill(cr);
     cairo_pattern_destroy(ramp);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    for (int i = 0; i <= 4; ++i) {
-        const float v = d.scale.low + (d.scale.high - d.scale.low) * static_cast<float>(i) / 4;
-        const double y = top + bar_h - bar_h * i / 4.0;
-        cairo_move_to(cr, x + kLegendBarW, y);
-        cairo_line_to(cr, x + kLegendBarW + 4, y);
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
-        text(cr, x + kLegendBarW + 7, y + 4, decimalText(v), 11);
-    }
+    drawScaleMarks(cr, x, top, kLegendBarW, bar_h, d.scale);
     // What a blank cell and the curve mean.
     const double key = top + bar_h + 16;
-    cairo_rectangle(cr, x + 0.5, key + 0.5, kLegendBarW - 1, 13);
-    setColour(cr, kBackground);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
-    cairo_stroke(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    text(cr, x + kLegendBarW + 7, key + 11, "no mode", 11);
+    drawNoModeKey(cr, x, key, kLegendBarW, kBackground);
     const double line_y = key + 32;
     cairo_move_to(cr, x, line_y);
     cairo_line_to(cr, x + kLegendBarW, line_y);
@@ -175,7 +141,7 @@ void drawLegend(cairo_t* cr, const HeatMapData& d, const HeatMapLayout& l) {
     cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    text(cr, x + kLegendBarW + 7, line_y + 4, "MUFo", 11);
+    drawText(cr, x + kLegendBarW + 7, line_y + 4, "MUFo", 11);
 }
 
 void draw(cairo_t* cr, const HeatMapData& d, const HeatMapLayout& l) {
@@ -183,8 +149,8 @@ void draw(cairo_t* cr, const HeatMapData& d, const HeatMapLayout& l) {
     cairo_paint(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
     for (std::size_t i = 0; i < d.title.size(); ++i)
-        text(cr, kMarginLeft - 60, kTitleTop + kTitleLine * (static_cast<double>(i) + 0.5),
-             d.title[i], i == 0 ? 15 : 12, i == 0);
+        drawText(cr, kMarginLeft - 60, kTitleTop + kTitleLine * (static_cast<double>(i) + 0.5),
+                 d.title[i], i == 0 ? 15 : 12, 0, i == 0);
     drawCells(cr, d, l);
     drawAxes(cr, d, l);
     drawMufo(cr, d, l);

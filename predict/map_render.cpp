@@ -36,22 +36,6 @@ constexpr Rgb kCoastColour{25, 25, 25};
 constexpr double kPi = std::numbers::pi;
 
 // Text whose start (align 0), centre (0.5) or end (1) lies at x.
-void text(cairo_t* cr, double x, double y, const std::string& s, double size, double align = 0,
-          bool bold = false) {
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
-    const std::string t = utf8Text(s);
-    double dx = 0;
-    if (align != 0) {
-        cairo_text_extents_t e;
-        cairo_text_extents(cr, t.c_str(), &e);
-        dx = align * e.x_advance;
-    }
-    cairo_move_to(cr, x - dx, y);
-    cairo_show_text(cr, t.c_str());
-}
-
 std::uint32_t packed(Rgb c) {
     return 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
 }
@@ -113,7 +97,7 @@ void drawAzimuthalFrame(cairo_t* cr, const MapLayout& l) {
     cairo_set_source_rgb(cr, 0, 0, 0);
     for (double km = kRingKm; km < 180 * kMapKmPerDegree; km += kRingKm) {
         const double r = km * v.pixelsPerKm();
-        text(cr, v.cx() + 3, v.cy() - r - 3, decimalText(static_cast<float>(km)) + " km", 10);
+        drawText(cr, v.cx() + 3, v.cy() - r - 3, decimalText(static_cast<float>(km)) + " km", 10);
     }
     // The rim is the antipode; bearing marks every 30 degrees outside it.
     cairo_new_path(cr);
@@ -126,7 +110,8 @@ void drawAzimuthalFrame(cairo_t* cr, const MapLayout& l) {
         cairo_line_to(cr, v.cx() + (v.radius() + 6) * s, v.cy() - (v.radius() + 6) * c);
         cairo_stroke(cr);
         const double r = v.radius() + 16;
-        text(cr, v.cx() + r * s, v.cy() - r * c + 4, decimalText(static_cast<float>(b)), 10, 0.5);
+        drawText(cr, v.cx() + r * s, v.cy() - r * c + 4, decimalText(static_cast<float>(b)), 10,
+                 0.5);
     }
 }
 
@@ -151,11 +136,11 @@ void drawWorldFrame(cairo_t* cr, const MapLayout& l) {
     cairo_stroke(cr);
     for (int lon = -180; lon <= 180; lon += 30) {
         const double x = l.map_x + (lon + 180) / 360.0 * l.map_w;
-        text(cr, x, l.map_y + l.map_h + 14, std::to_string(lon), 10, 0.5);
+        drawText(cr, x, l.map_y + l.map_h + 14, std::to_string(lon), 10, 0.5);
     }
     for (int lat = -90; lat <= 90; lat += 30) {
         const double y = l.map_y + (90 - lat) / 180.0 * l.map_h;
-        text(cr, l.map_x - 5, y + 4, std::to_string(lat), 10, 1);
+        drawText(cr, l.map_x - 5, y + 4, std::to_string(lat), 10, 1);
     }
 }
 
@@ -170,9 +155,9 @@ void drawMarks(cairo_t* cr, const MapPicture& pic, const MapLayout& l) {
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
         cairo_set_source_rgb(cr, 1, 1, 1);
-        text(cr, p.x + 6, p.y - 4, m.label, 11, 0, true);
+        drawText(cr, p.x + 6, p.y - 4, m.label, 11, 0, true);
         cairo_set_source_rgb(cr, 0, 0, 0);
-        text(cr, p.x + 5, p.y - 5, m.label, 11, 0, true);
+        drawText(cr, p.x + 5, p.y - 5, m.label, 11, 0, true);
     }
     const MapPoint t = l.view.forward(pic.transmitter);
     cairo_new_path(cr);
@@ -187,7 +172,7 @@ void drawMarks(cairo_t* cr, const MapPicture& pic, const MapLayout& l) {
 void drawLegend(cairo_t* cr, const MapPicture& pic, const MapLayout& l) {
     const double x = l.legend_x, top = l.legend_y;
     cairo_set_source_rgb(cr, 0, 0, 0);
-    text(cr, x, top - 12, pic.legend, 12, 0, true);
+    drawText(cr, x, top - 12, pic.legend, 12, 0, true);
     // Low at the bottom; each pixel row in the colour of its value.
     for (int i = 0; i < kLegendBarH; ++i) {
         const float v =
@@ -197,31 +182,15 @@ void drawLegend(cairo_t* cr, const MapPicture& pic, const MapLayout& l) {
         cairo_rectangle(cr, x, top + i, kLegendBarW, 1);
         cairo_fill(cr);
     }
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_line_width(cr, 1);
-    for (int i = 0; i <= 4; ++i) {
-        const float v =
-            pic.scale.low + (pic.scale.high - pic.scale.low) * static_cast<float>(i) / 4;
-        const double y = top + kLegendBarH - kLegendBarH * i / 4.0;
-        cairo_move_to(cr, x + kLegendBarW, y);
-        cairo_line_to(cr, x + kLegendBarW + 4, y);
-        cairo_stroke(cr);
-        text(cr, x + kLegendBarW + 7, y + 4, decimalText(v), 11);
-    }
+    drawScaleMarks(cr, x, top, kLegendBarW, kLegendBarH, pic.scale);
     const double key = top + kLegendBarH + 18;
-    cairo_rectangle(cr, x + 0.5, key + 0.5, kLegendBarW - 1, 13);
-    setColour(cr, kNoModeColour);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
-    cairo_stroke(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    text(cr, x + kLegendBarW + 7, key + 11, "no mode", 11);
+    drawNoModeKey(cr, x, key, kLegendBarW, kNoModeColour);
     cairo_new_path(cr);
     cairo_arc(cr, x + kLegendBarW / 2.0, key + 30, 5.5, 0, 2 * kPi);
     setColour(cr, kTransmitterColour);
     cairo_fill(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    text(cr, x + kLegendBarW + 7, key + 34, "transmitter", 11);
+    drawText(cr, x + kLegendBarW + 7, key + 34, "transmitter", 11);
 }
 
 // The cells of the slice as an image of the map's box, transparent outside.
@@ -282,8 +251,8 @@ void drawCells(cairo_t* cr, const MapLayout& l, cairo_surface_t* cells) {
 void drawTitle(cairo_t* cr, const MapPicture& pic) {
     cairo_set_source_rgb(cr, 0, 0, 0);
     for (std::size_t i = 0; i < pic.title.size(); ++i)
-        text(cr, 16, kTitleTop + kTitleLine * (static_cast<double>(i) + 0.5) + 4, pic.title[i],
-             i == 0 ? 15 : 12, 0, i == 0);
+        drawText(cr, 16, kTitleTop + kTitleLine * (static_cast<double>(i) + 0.5) + 4, pic.title[i],
+                 i == 0 ? 15 : 12, 0, i == 0);
 }
 
 // The picture as PNG through libpng at its fastest compression: maps are
