@@ -462,6 +462,9 @@ TEST(D1Score, ArgumentsOutputsAndStatus) {
     const auto help = run({"--help"});
     EXPECT_EQ(help.status(), 0);
     EXPECT_NE(help.out.find("usage: d1score"), std::string::npos);
+    const auto version = run({"--version"});
+    EXPECT_EQ(version.status(), 0);
+    EXPECT_EQ(version.out.rfind("d1score (SKIPCAST MVX) ", 0), 0u);
     const std::vector<std::string> wrong[] = {
         {},
         {"--bogus", kFixture.string()},

@@ -24,7 +24,8 @@ constexpr const char* kUsage =
     "  --csv FILE     one line per scored hour\n"
     "  --plot FILE    residual histogram and mean residual against frequency\n"
     "                 and distance, SVG or PNG by the name's ending\n"
-    "  --threads N    threads to run on (default: every core)\n";
+    "  --threads N    threads to run on (default: every core)\n"
+    "  --version      the program's version\n";
 
 int usageError(const std::string& what) {
     std::fprintf(stderr, "d1score: %s (try --help)\n", what.c_str());
@@ -46,6 +47,9 @@ int main(int argc, char** argv) {
         };
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--version" || a == "-V") {
+            std::puts("d1score (SKIPCAST MVX) " MVX_VERSION);
             return 0;
         } else if (a == "--csv") {
             if (!value(csv)) return usageError("--csv needs a file name");
