@@ -2,6 +2,7 @@
 // The path: control points, MUFs, E-layer screening and the median field
 // strength (the ray-hop method up to 7000 km, the composite mode method
 // beyond 9000 km and the interpolation between).
+#include <memory>
 #include <string>
 
 #include "p533/circuit.h"
@@ -23,6 +24,18 @@ struct PathField {
 
 // A path prepared once for its geometry and month (the control points and
 // their ionospheres at every hour), then asked for any hour and frequency.
-class PathSetup;
+class PathSetup {
+public:
+    explicit PathSetup(const Circuit& circuit);
+    PathField at(double hour_utc, double freq_mhz) const;
+
+    const Circuit& circuit() const;
+    double distance_km() const;  // along the path taken (the long one when asked)
+
+    struct Impl;  // the control points and whatever else is formed once
+
+private:
+    std::shared_ptr<const Impl> impl_;
+};
 
 }  // namespace mvx::p533
