@@ -1,0 +1,160 @@
+#include "p533/predict.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "p533/coefficients.h"
+#include "p533/noise.h"
+
+namespace mvx::p533 {
+
+namespace {
+
+constexpr double kDeg = std::numbers::pi / 180.0;
+constexpr double kEarthRadiusKm = 6371.0;
+
+// The dipole's north pole, from which geomagnetic latitudes are counted.
+constexpr double kPoleLatDeg = 78.5;
+constexpr double kPoleLonEastDeg = -68.2;
+
+// Within the hour the signal's deciles lie this far above and below its
+// hourly median, whatever the path.
+constexpr double kHourUpperDb = 5;
+constexpr double kHourLowerDb = 8;
+
+// Day to day, the signal's decile deviations by the ratio of the operating
+// frequency to the path's basic MUF (the upper bound of each class below),
+// for paths within and beyond 60 degrees geomagnetic latitude.
+constexpr std::array<double, 9> kRatioBounds = {0.8, 1.0, 1.2, 1.4, 1.6, 1.8, 2.0, 3.0, 4.0};
+constexpr double kLowerDayDb[2][10] = {{8, 12, 13, 10, 8, 8, 8, 7, 6, 5},
+                                       {11, 16, 17, 13, 11, 11, 11, 9, 8, 7}};
+constexpr double kUpperDayDb[2][10] = {{6, 8, 12, 13, 12, 9, 9, 8, 7, 7},
+                                       {9, 11, 12, 13, 12, 9, 9, 8, 7, 7}};
+
+// The deviations' class of a frequency over a basic MUF; no MUF at all is
+// the farthest class.
+std::size_t ratioClass(double freq_mhz, double basic_muf_mhz) {
+    if (!(basic_muf_mhz > 0)) return kRatioBounds.size();
+    const double ratio = freq_mhz / basic_muf_mhz;
+    std::size_t k = 0;
+    while (k < kRatioBounds.size() && ratio > kRatioBounds[k]) ++k;
+    return k;
+}
+
+double geomagneticLatDeg(double lat_deg, double lon_east_deg) {
+    const double s = std::sin(lat_deg * kDeg) * std::sin(kPoleLatDeg * kDeg) +
+                     std::cos(lat_deg * kDeg) * std::cos(kPoleLatDeg * kDeg) *
+                         std::cos((lon_east_deg - kPoleLonEastDeg) * kDeg);
+    return std::asin(std::clamp(s, -1.0, 1.0)) / kDeg;
+}
+
+// Where the path runs: the transmitter, the direction it leaves in and its
+// length, so any point along it follows.
+struct Track {
+    double lat1 = 0, lon1 = 0;  // radians
+    double bearing = 0;         // radians from north, the path taken
+    double angle = 0;           // radians of arc
+
+    Track(const Circuit& c, double distance_km) {
+        lat1 = c.tx_lat_deg * kDeg;
+        lon1 = c.tx_lon_east_deg * kDeg;
+        const double lat2 = c.rx_lat_deg * kDeg;
+        const double dlon = c.rx_lon_east_deg * kDeg - lon1;
+        bearing = std::atan2(std::sin(dlon) * std::cos(lat2),
+                             std::cos(lat1) * std::sin(lat2) -
+                                 std::sin(lat1) * std::cos(lat2) * std::cos(dlon));
+        if (c.long_path) bearing += std::numbers::pi;
+        angle = distance_km / kEarthRadiusKm;
+    }
+
+    // The point `km` from the transmitter, degrees north and east.
+    std::array<double, 2> at(double km) const {
+        const double d = km / kEarthRadiusKm;
+        const double lat = std::asin(std::clamp(std::sin(lat1) * std::cos(d) +
+                                                    std::cos(lat1) * std::sin(d) * std::cos(bearing),
+                                                -1.0, 1.0));
+        const double lon = lon1 + std::atan2(std::sin(bearing) * std::sin(d) * std::cos(lat1),
+                                             std::cos(d) - std::sin(lat1) * std::sin(lat));
+        return {lat / kDeg, std::remainder(lon / kDeg, 360.0)};
+    }
+};
+
+// Whether the path reaches 60 degrees geomagnetic latitude between the
+// points 1000 km from either end (every 100 km looked at, both ends of the
+// stretch included); a path too short for that stretch is judged by its
+// midpoint.
+bool highLatitudePath(const Circuit& c, double distance_km) {
+    const Track track(c, distance_km);
+    constexpr double kEndKm = 1000;
+    constexpr double kStepKm = 100;
+    const auto high = [&](double km) {
+        const std::array<double, 2> p = track.at(km);
+        return std::abs(geomagneticLatDeg(p[0], p[1])) >= 60.0;
+    };
+    if (distance_km <= 2 * kEndKm) return high(distance_km / 2);
+    const double last = distance_km - kEndKm;
+    for (double km = kEndKm; km < last; km += kStepKm)
+        if (high(km)) return true;
+    return high(last);
+}
+
+// Median noise power in the bandwidth, dBW, from a noise factor in dB
+// above kT0b.
+double noisePowerDbw(double fa_db, double bandwidth_hz) {
+    return fa_db + 10.0 * std::log10(bandwidth_hz) - 204.0;
+}
+
+// The probability that the S/N reaches the required one, percent, from its
+// median and decile deviations.
+double reliabilityPct(double snr_db, double required_db, double upper_dev_db,
+                      double lower_dev_db) {
+    if (!std::isfinite(snr_db)) return 0;
+    if (snr_db >= required_db) {
+        if (!(lower_dev_db > 0)) return 100;
+        return std::min(130.0 - 80.0 / (1.0 + (snr_db - required_db) / lower_dev_db), 100.0);
+    }
+    if (!(upper_dev_db > 0)) return 0;
+    return std::max(80.0 / (1.0 + (required_db - snr_db) / upper_dev_db) - 30.0, 0.0);
+}
+
+}  // namespace
+
+std::vector<Figures> predictCircuit(const Circuit& circuit, std::span<const double> hours_utc,
+                                    std::span<const double> freqs_mhz) {
+    std::vector<Figures> out;
+    out.reserve(hours_utc.size() * freqs_mhz.size());
+    if (hours_utc.empty() || freqs_mhz.empty()) return out;
+    const PathSetup path(circuit);
+    const Coefficients& maps = builtInCoefficients(circuit.month);
+    const bool high = highLatitudePath(circuit, path.distance_km());
+    const double bandwidth = circuit.bandwidth_hz > 0 ? circuit.bandwidth_hz : 1.0;
+    for (const double hour : hours_utc) {
+        for (const double freq : freqs_mhz) {
+            Figures f;
+            f.freq_mhz = freq;
+            f.hour_utc = hour;
+            f.path = path.at(hour, freq);
+            const NoiseFigures noise = noiseAt(maps, circuit.rx_lat_deg, circuit.rx_lon_east_deg,
+                                               hour, freq, circuit.noise);
+            f.noise_dbw = noisePowerDbw(noise.total.median_db, bandwidth);
+            f.snr_db = f.path.signal_dbw - f.noise_dbw;
+            // The S/N's deciles: the signal's within-the-hour and day-to-day
+            // deviations with the noise's opposite ones, as independent
+            // spreads (their root sum of squares).
+            const std::size_t k = ratioClass(freq, f.path.basic_muf_mhz);
+            const double sig_up = std::hypot(kHourUpperDb, kUpperDayDb[high][k]);
+            const double sig_low = std::hypot(kHourLowerDb, kLowerDayDb[high][k]);
+            const double up = std::hypot(sig_up, noise.total.lower_dev_db);
+            const double low = std::hypot(sig_low, noise.total.upper_dev_db);
+            f.snr_upper_db = f.snr_db + up;
+            f.snr_lower_db = f.snr_db - low;
+            f.reliability_pct = reliabilityPct(f.snr_db, circuit.required_snr_db, up, low);
+            out.push_back(std::move(f));
+        }
+    }
+    return out;
+}
+
+}  // namespace mvx::p533
