@@ -110,8 +110,7 @@ std::vector<OutputRow> p533Rows(const PredictionInput& in, const CircuitEnds& en
         for (std::size_t t = 0; t < hours.size(); ++t)
             for (std::size_t j = 0; j < freqs.size(); ++j)
                 rows.push_back(p533Row(figures[t * freqs.size() + j], month,
-                                       in.TIMES[static_cast<int>(t) + 1],
-                                       static_cast<int>(j) + 1));
+                                       in.TIMES[static_cast<int>(t) + 1], static_cast<int>(j) + 1));
     }
     return rows;
 }

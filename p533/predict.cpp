@@ -62,9 +62,9 @@ struct Track {
         lon1 = c.tx_lon_east_deg * kDeg;
         const double lat2 = c.rx_lat_deg * kDeg;
         const double dlon = c.rx_lon_east_deg * kDeg - lon1;
-        bearing = std::atan2(std::sin(dlon) * std::cos(lat2),
-                             std::cos(lat1) * std::sin(lat2) -
-                                 std::sin(lat1) * std::cos(lat2) * std::cos(dlon));
+        bearing = std::atan2(
+            std::sin(dlon) * std::cos(lat2),
+            std::cos(lat1) * std::sin(lat2) - std::sin(lat1) * std::cos(lat2) * std::cos(dlon));
         if (c.long_path) bearing += std::numbers::pi;
         angle = distance_km / kEarthRadiusKm;
     }
@@ -72,9 +72,9 @@ struct Track {
     // The point `km` from the transmitter, degrees north and east.
     std::array<double, 2> at(double km) const {
         const double d = km / kEarthRadiusKm;
-        const double lat = std::asin(std::clamp(std::sin(lat1) * std::cos(d) +
-                                                    std::cos(lat1) * std::sin(d) * std::cos(bearing),
-                                                -1.0, 1.0));
+        const double lat = std::asin(std::clamp(
+            std::sin(lat1) * std::cos(d) + std::cos(lat1) * std::sin(d) * std::cos(bearing), -1.0,
+            1.0));
         const double lon = lon1 + std::atan2(std::sin(bearing) * std::sin(d) * std::cos(lat1),
                                              std::cos(d) - std::sin(lat1) * std::sin(lat));
         return {lat / kDeg, std::remainder(lon / kDeg, 360.0)};
@@ -108,8 +108,7 @@ double noisePowerDbw(double fa_db, double bandwidth_hz) {
 
 // The probability that the S/N reaches the required one, percent, from its
 // median and decile deviations.
-double reliabilityPct(double snr_db, double required_db, double upper_dev_db,
-                      double lower_dev_db) {
+double reliabilityPct(double snr_db, double required_db, double upper_dev_db, double lower_dev_db) {
     if (!std::isfinite(snr_db)) return 0;
     if (snr_db >= required_db) {
         if (!(lower_dev_db > 0)) return 100;

@@ -10,21 +10,23 @@
 namespace mvx::p533 {
 
 class Coefficients {
-public:
+  public:
     int month = 1;
 };
 
 const Coefficients& builtInCoefficients(int month) {
-    static const Coefficients maps[12] = {{1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {9}, {10}, {11}, {12}};
+    static const Coefficients maps[12] = {{1}, {2}, {3}, {4},  {5},  {6},
+                                          {7}, {8}, {9}, {10}, {11}, {12}};
     return maps[(month < 1 || month > 12) ? 0 : month - 1];
 }
 
-LayerFigures layersAt(const Coefficients&, int, double lat_deg, double lon_east_deg, double hour_utc,
-                      double ssn) {
+LayerFigures layersAt(const Coefficients&, int, double lat_deg, double lon_east_deg,
+                      double hour_utc, double ssn) {
     const double local = std::fmod(hour_utc + lon_east_deg / 15.0 + 48.0, 24.0);
     const double day = std::cos((local - 14.0) / 24.0 * 2 * std::numbers::pi);
     LayerFigures l;
-    l.foF2_mhz = (5.0 + 0.02 * ssn) * (1.0 + 0.4 * day) * std::cos(lat_deg * std::numbers::pi / 360.0);
+    l.foF2_mhz =
+        (5.0 + 0.02 * ssn) * (1.0 + 0.4 * day) * std::cos(lat_deg * std::numbers::pi / 360.0);
     l.m3000f2 = 3.0;
     l.foE_mhz = day > 0 ? 3.0 * std::sqrt(day) : 0.5;
     return l;
@@ -80,7 +82,8 @@ PathField PathSetup::at(double hour_utc, double freq_mhz) const {
     const double d = std::fmax(impl_->distance_km, 50.0);
     const double mid_lon = (c.tx_lon_east_deg + c.rx_lon_east_deg) / 2;
     const double mid_lat = (c.tx_lat_deg + c.rx_lat_deg) / 2;
-    const LayerFigures l = layersAt(builtInCoefficients(c.month), c.month, mid_lat, mid_lon, hour_utc, c.ssn);
+    const LayerFigures l =
+        layersAt(builtInCoefficients(c.month), c.month, mid_lat, mid_lon, hour_utc, c.ssn);
     PathField p;
     p.hops = static_cast<int>(std::ceil(d / 3500.0));
     p.mode = std::to_string(p.hops) + "F2";
@@ -93,7 +96,8 @@ PathField PathSetup::at(double hour_utc, double freq_mhz) const {
     p.op_muf90_mhz = 0.85 * p.op_muf_mhz;
     const double gt = c.tx_antenna ? c.tx_antenna->gainDbi(p.takeoff_deg, freq_mhz) : 0.0;
     const double gr = c.rx_antenna ? c.rx_antenna->gainDbi(p.takeoff_deg, freq_mhz) : 0.0;
-    const double absorption = p.hops * (l.foE_mhz > 1 ? 600.0 : 60.0) / ((freq_mhz + 1) * (freq_mhz + 1));
+    const double absorption =
+        p.hops * (l.foE_mhz > 1 ? 600.0 : 60.0) / ((freq_mhz + 1) * (freq_mhz + 1));
     const double ratio = freq_mhz / p.op_muf_mhz;
     const double above = ratio > 1 ? 130.0 * (ratio - 1) * (ratio - 1) : 0.0;
     p.field_dbuvm = 136.6 + (c.tx_power_dbw - 30) + gt - 20 * std::log10(d) - absorption - above;
