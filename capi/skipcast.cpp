@@ -98,6 +98,7 @@ constexpr LibraryOption kOptions[] = {
     {"figure", 0},
     {"locations", 0},
     {"mode", 0},
+    {"model", 0},
     // The operator's tables instead of rows: one choice.
     {"best", 3},
     {"to", 3},
@@ -399,6 +400,10 @@ SKIPCAST_API int skipcast_get_row(const skipcast* sc, size_t index, skipcast_row
         row->mufo_mhz = r.row.MUFO;
         row->delay_ms = r.row.MSDEL;
         row->gain_dbi = r.row.GAINSUM;
+        if (sc->run.model == mvx::predict::Model::P533) {
+            // Figures the method does not give, as the CSV leaves them out.
+            row->sigrel_pct = row->pathrel_pct = row->delay_ms = row->gain_dbi = std::nan("");
+        }
         return SKIPCAST_OK;
     });
 }

@@ -682,6 +682,7 @@ MapRequest mapRequestOf(const Options& o, const Request& point, const Defaults& 
     request.setup.min_elevation_deg = origin.min_elevation_deg;
     request.setup.figure = o.figure.value_or(kDefaultPictureFigure);
     request.setup.modes = o.modes ? o.modes->count : kDefaultPictureModes;
+    request.setup.model = o.model;
     request.jobs = o.jobs.value_or(0);
     request.grid = MapGrid::withStep(o.grid_deg.value_or(kDefaultGridDeg));
     request.projection = o.projection.value_or(Projection::Azimuthal);

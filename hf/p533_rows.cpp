@@ -1,5 +1,6 @@
 #include "hf/p533_rows.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -12,6 +13,21 @@ namespace {
 
 float whole(double x) {
     return static_cast<float>(roundHalfEven(x));
+}
+
+// The rows of one month's times and frequencies, added to `rows`.
+void monthRows(const PredictionInput& in, int month, const CircuitEnds& ends,
+               std::vector<OutputRow>& rows) {
+    std::vector<double> hours, freqs;
+    for (int i = 1; i <= static_cast<int>(in.NTIMES); ++i) hours.push_back(hourOf(in.TIMES[i]));
+    for (int j = 1; j <= static_cast<int>(in.NFREQ); ++j) freqs.push_back(in.FREQ[j]);
+    const P533Circuit circuit(in, month, ends);
+    const std::vector<p533::Figures> figures =
+        p533::predictCircuit(circuit.circuit(), hours, freqs);
+    for (std::size_t t = 0; t < hours.size(); ++t)
+        for (std::size_t j = 0; j < freqs.size(); ++j)
+            rows.push_back(p533Row(figures[t * freqs.size() + j], month,
+                                   in.TIMES[static_cast<int>(t) + 1], static_cast<int>(j) + 1));
 }
 
 }  // namespace
@@ -97,21 +113,25 @@ OutputRow p533Row(const p533::Figures& f, int month, float time_hhmm, int freq_i
     return out;
 }
 
-std::vector<OutputRow> p533Rows(const PredictionInput& in, const CircuitEnds& ends) {
-    std::vector<double> hours, freqs;
-    for (int i = 1; i <= static_cast<int>(in.NTIMES); ++i) hours.push_back(hourOf(in.TIMES[i]));
-    for (int j = 1; j <= static_cast<int>(in.NFREQ); ++j) freqs.push_back(in.FREQ[j]);
+void p533CellRows(const PredictionInput& in, const CircuitEnds& ends, bool muf_view,
+                  std::vector<std::optional<PredictionRow>>& best) {
+    std::fill(best.begin(), best.end(), std::nullopt);
     std::vector<OutputRow> rows;
-    for (int m = 1; m <= static_cast<int>(in.NMONTHS); ++m) {
-        const int month = static_cast<int>(in.MONTHS[m]);
-        const P533Circuit circuit(in, month, ends);
-        const std::vector<p533::Figures> figures =
-            p533::predictCircuit(circuit.circuit(), hours, freqs);
-        for (std::size_t t = 0; t < hours.size(); ++t)
-            for (std::size_t j = 0; j < freqs.size(); ++j)
-                rows.push_back(p533Row(figures[t * freqs.size() + j], month,
-                                       in.TIMES[static_cast<int>(t) + 1], static_cast<int>(j) + 1));
+    monthRows(in, static_cast<int>(in.MONTHS[1]), ends, rows);
+    const std::size_t nfreq = static_cast<std::size_t>(in.NFREQ);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        if (rows[k].no_mode) continue;
+        const std::size_t s = muf_view ? k / nfreq : k;
+        if (s >= best.size()) break;
+        std::optional<PredictionRow>& b = best[s];
+        if (!b || (muf_view && rows[k].row.MUFO > b->MUFO)) b = rows[k].row;
     }
+}
+
+std::vector<OutputRow> p533Rows(const PredictionInput& in, const CircuitEnds& ends) {
+    std::vector<OutputRow> rows;
+    for (int m = 1; m <= static_cast<int>(in.NMONTHS); ++m)
+        monthRows(in, static_cast<int>(in.MONTHS[m]), ends, rows);
     return rows;
 }
 

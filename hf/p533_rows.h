@@ -1,6 +1,7 @@
 #pragma once
 // The P.533 model's runs as the face gives them: the circuit of a run or a
 // map cell, and its figures as the rows every writer takes.
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,5 +69,12 @@ std::string hopTextOf(const std::string& mode);
 // Every row of an engine input's months, times and frequencies (in that
 // order, one row each) between the ends.
 std::vector<OutputRow> p533Rows(const PredictionInput& in, const CircuitEnds& ends);
+
+// One coverage-map cell: the row of each time and frequency of `in` (its
+// month the first) into best[time * frequencies + frequency], none where no
+// mode propagates; the MUF view keeps per time the row of the highest MUFo
+// of its frequencies, in best[time].
+void p533CellRows(const PredictionInput& in, const CircuitEnds& ends, bool muf_view,
+                  std::vector<std::optional<PredictionRow>>& best);
 
 }  // namespace mvx::predict
