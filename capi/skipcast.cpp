@@ -473,8 +473,10 @@ SKIPCAST_API int skipcast_get_best(const skipcast* sc, size_t index, skipcast_be
         row->totrel_pct = r.TOTREL;
         row->snr_db = r.SNR;
         row->takeoff_deg = r.ELE;
-        row->pathrel_pct = r.PATHREL;
-        row->sigrel_pct = r.SIGREL;
+        if (sc->best->run.model != mvx::predict::Model::P533) {
+            row->pathrel_pct = r.PATHREL;
+            row->sigrel_pct = r.SIGREL;
+        }
         row->signal_dbuv = r.DBUV;
         return SKIPCAST_OK;
     });
@@ -519,7 +521,7 @@ SKIPCAST_API int skipcast_get_to(const skipcast* sc, size_t index, skipcast_to_c
         copyText(cell->hops, sizeof cell->hops, r->HOPTEXT);
         cell->totrel_pct = r->TOTREL;
         cell->snr_db = r->SNR;
-        cell->pathrel_pct = r->PATHREL;
+        cell->pathrel_pct = t.run.model == mvx::predict::Model::P533 ? std::nan("") : r->PATHREL;
         cell->takeoff_deg = r->ELE;
         return SKIPCAST_OK;
     });
