@@ -12,7 +12,7 @@ namespace {
 // Reads the converted text: "name d1 d2 ..." lines, each followed by the
 // block's numbers in the source's order.
 class Reader {
-public:
+  public:
     explicit Reader(std::string_view text) : text_(text) {}
 
     std::vector<double> block(std::string_view name, std::initializer_list<std::size_t> dims) {
@@ -22,7 +22,8 @@ public:
         std::size_t count = 1;
         for (std::size_t d : dims) {
             if (static_cast<std::size_t>(number()) != d) {
-                throw std::runtime_error("coefficient block " + std::string(name) + " has other dimensions");
+                throw std::runtime_error("coefficient block " + std::string(name) +
+                                         " has other dimensions");
             }
             count *= d;
         }
@@ -33,7 +34,7 @@ public:
         return values;
     }
 
-private:
+  private:
     std::string_view word() {
         while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\n')) {
             ++pos_;
@@ -89,7 +90,8 @@ const Coefficients& builtInCoefficients(int month) {
     static const std::array<Coefficients, 12> all = [] {
         std::array<Coefficients, 12> months;
         for (int m = 1; m <= 12; ++m) {
-            months[static_cast<std::size_t>(m - 1)] = Coefficients::parse(builtInCoefficientText(m));
+            months[static_cast<std::size_t>(m - 1)] =
+                Coefficients::parse(builtInCoefficientText(m));
         }
         return months;
     }();

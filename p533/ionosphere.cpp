@@ -14,28 +14,26 @@ constexpr double kDegToRad = std::numbers::pi / 180.0;
 constexpr double kEarthRadiusKm = 6371.0;
 
 // The field model's Gauss coefficients (gauss), g[m][n] and h[m][n], n 1..6.
-constexpr double kG[7][7] = {
-    {0.0, 0.304112, 0.024035, -0.031518, -0.041794, 0.016256, -0.019523},
-    {0.0, 0.021474, -0.051253, 0.062130, -0.045298, -0.034407, -0.004853},
-    {0.0, 0.0, -0.013381, -0.024898, -0.021795, -0.019447, 0.003212},
-    {0.0, 0.0, 0.0, -0.006496, 0.007008, -0.000608, 0.021413},
-    {0.0, 0.0, 0.0, 0.0, -0.002044, 0.002775, 0.001051},
-    {0.0, 0.0, 0.0, 0.0, 0.0, 0.000697, 0.000227},
-    {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.001115}};
-constexpr double kH[7][7] = {
-    {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0},
-    {0.0, -0.057989, 0.033124, 0.014870, -0.011825, -0.000796, -0.005758},
-    {0.0, 0.0, -0.001579, -0.004075, 0.010006, -0.002000, -0.008735},
-    {0.0, 0.0, 0.0, 0.000210, 0.000430, 0.004597, -0.003406},
-    {0.0, 0.0, 0.0, 0.0, 0.001385, 0.002421, -0.000118},
-    {0.0, 0.0, 0.0, 0.0, 0.0, -0.001218, -0.001116},
-    {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, -0.000325}};
+constexpr double kG[7][7] = {{0.0, 0.304112, 0.024035, -0.031518, -0.041794, 0.016256, -0.019523},
+                             {0.0, 0.021474, -0.051253, 0.062130, -0.045298, -0.034407, -0.004853},
+                             {0.0, 0.0, -0.013381, -0.024898, -0.021795, -0.019447, 0.003212},
+                             {0.0, 0.0, 0.0, -0.006496, 0.007008, -0.000608, 0.021413},
+                             {0.0, 0.0, 0.0, 0.0, -0.002044, 0.002775, 0.001051},
+                             {0.0, 0.0, 0.0, 0.0, 0.0, 0.000697, 0.000227},
+                             {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.001115}};
+constexpr double kH[7][7] = {{0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0},
+                             {0.0, -0.057989, 0.033124, 0.014870, -0.011825, -0.000796, -0.005758},
+                             {0.0, 0.0, -0.001579, -0.004075, 0.010006, -0.002000, -0.008735},
+                             {0.0, 0.0, 0.0, 0.000210, 0.000430, 0.004597, -0.003406},
+                             {0.0, 0.0, 0.0, 0.0, 0.001385, 0.002421, -0.000118},
+                             {0.0, 0.0, 0.0, 0.0, 0.0, -0.001218, -0.001116},
+                             {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, -0.000325}};
 
 // One map's value: the Fourier series in universal time whose terms are
 // each a sum of the geographic functions sin^n X cos^m lat {cos, sin}(m lon).
 template <class Coef>
-double mapValue(Coef coef, std::span<const int, 10> orders, int terms, int activity, double modip_rad,
-                double lat_rad, double lon_rad, double hour_utc) {
+double mapValue(Coef coef, std::span<const int, 10> orders, int terms, int activity,
+                double modip_rad, double lat_rad, double lon_rad, double hour_utc) {
     // The geographic functions, in the maps' order.
     double geo[80];
     int k = 0;
@@ -47,12 +45,14 @@ double mapValue(Coef coef, std::span<const int, 10> orders, int terms, int activ
         sin_pow *= sin_x;
     }
     double cos_pow = 1.0;
-    for (int m = 1; m < 9 && orders[static_cast<std::size_t>(m)] > orders[static_cast<std::size_t>(m - 1)];
+    for (int m = 1;
+         m < 9 && orders[static_cast<std::size_t>(m)] > orders[static_cast<std::size_t>(m - 1)];
          ++m) {
         cos_pow *= cos_lat;
         const double c = std::cos(m * lon_rad) * cos_pow;
         const double s = std::sin(m * lon_rad) * cos_pow;
-        const int pairs = (orders[static_cast<std::size_t>(m)] - orders[static_cast<std::size_t>(m - 1)]) / 2;
+        const int pairs =
+            (orders[static_cast<std::size_t>(m)] - orders[static_cast<std::size_t>(m - 1)]) / 2;
         double p = 1.0;
         for (int n = 0; n < pairs; ++n) {
             geo[k++] = p * c;
@@ -103,7 +103,8 @@ MagneticField magneticFieldAt(double lat_deg, double lon_east_deg, double height
                 p[m][n] = s * p[m][n - 1];
                 dp[m][n] = s * dp[m][n - 1] - c * p[m][n - 1];
             } else {
-                const double k = static_cast<double>((n - 1) * (n - 1) - m * m) / ((2 * n - 1) * (2 * n - 3));
+                const double k =
+                    static_cast<double>((n - 1) * (n - 1) - m * m) / ((2 * n - 1) * (2 * n - 3));
                 p[m][n] = s * p[m][n - 1] - k * p[m][n - 2];
                 dp[m][n] = s * dp[m][n - 1] - c * p[m][n - 1] - k * dp[m][n - 2];
             }
@@ -182,20 +183,22 @@ double foEAt(int month_number, double lat_deg, double lon_east_deg, double hour_
     return std::max(fo_e, floor_e);
 }
 
-LayerFigures layersAt(const Coefficients& month, int month_number, double lat_deg, double lon_east_deg,
-                      double hour_utc, double ssn) {
+LayerFigures layersAt(const Coefficients& month, int month_number, double lat_deg,
+                      double lon_east_deg, double hour_utc, double ssn) {
     const double modip = modifiedDipRad(lat_deg, lon_east_deg);
     const double lat = lat_deg * kDegToRad;
     const double lon = lon_east_deg * kDegToRad;
     const double r12 = std::clamp(ssn, 0.0, kMaxSsn);
     const double hour = std::fmod(std::fmod(hour_utc, 24.0) + 24.0, 24.0);
     auto fo = [&](int activity) {
-        return mapValue([&](int t, int g, int a) { return month.foF2(t, g, a); }, month.foF2Orders(),
-                        2 * month.foF2Orders()[9] + 1, activity, modip, lat, lon, hour);
+        return mapValue([&](int t, int g, int a) { return month.foF2(t, g, a); },
+                        month.foF2Orders(), 2 * month.foF2Orders()[9] + 1, activity, modip, lat,
+                        lon, hour);
     };
     auto m3 = [&](int activity) {
-        return mapValue([&](int t, int g, int a) { return month.m3000F2(t, g, a); }, month.m3000F2Orders(),
-                        2 * month.m3000F2Orders()[9] + 1, activity, modip, lat, lon, hour);
+        return mapValue([&](int t, int g, int a) { return month.m3000F2(t, g, a); },
+                        month.m3000F2Orders(), 2 * month.m3000F2Orders()[9] + 1, activity, modip,
+                        lat, lon, hour);
     };
     LayerFigures f;
     const double w = r12 / 100.0;

@@ -59,25 +59,30 @@ double wrapHour(double h) {
 
 }  // namespace
 
-double atmosphericNoise1MHz(const Coefficients& month, int block, double lat_deg, double lon_east_deg) {
+double atmosphericNoise1MHz(const Coefficients& month, int block, double lat_deg,
+                            double lon_east_deg) {
     // Double Fourier series: half the east longitude 0..180 degrees, then
     // the colatitude from the south pole 0..180 degrees.
     const double east = std::fmod(std::fmod(lon_east_deg, 360.0) + 360.0, 360.0);
     const double q = east * kDegToRad / 2.0;
     const double theta = (lat_deg + 90.0) * kDegToRad;
+    double lon_terms[15];
+    for (int k = 0; k < 15; ++k) {
+        lon_terms[k] = std::sin((k + 1) * q);
+    }
     double sum = 0;
     for (int j = 0; j < 29; ++j) {
         double z = month.fakp(j, 15, block);
         for (int k = 0; k < 15; ++k) {
-            z += std::sin((k + 1) * q) * month.fakp(j, k, block);
+            z += lon_terms[k] * month.fakp(j, k, block);
         }
         sum += std::sin((j + 1) * theta) * z;
     }
     return sum + month.fakabp(0, block) + month.fakabp(1, block) * theta;
 }
 
-NoiseFactor atmosphericNoiseInBlock(const Coefficients& month, int block, double lat_deg, double lon_east_deg,
-                                    double freq_mhz) {
+NoiseFactor atmosphericNoiseInBlock(const Coefficients& month, int block, double lat_deg,
+                                    double lon_east_deg, double freq_mhz) {
     const double fam1 = atmosphericNoise1MHz(month, block, lat_deg, lon_east_deg);
     // The southern hemisphere has its own frequency and variability curves.
     const int curve = block + (lat_deg < 0 ? 6 : 0);
@@ -96,14 +101,16 @@ NoiseFactor atmosphericNoiseInBlock(const Coefficients& month, int block, double
     f.median_db = cz * pz + px;
     // The decile curves stop at 20 MHz.
     const double x = std::log10(std::min(freq_mhz, 20.0));
-    auto figure = [&](int which) { return horner([&](int i) { return month.dud(i, curve, which); }, 0, 5, x); };
+    auto figure = [&](int which) {
+        return horner([&](int i) { return month.dud(i, curve, which); }, 0, 5, x);
+    };
     f.upper_dev_db = figure(0);
     f.lower_dev_db = figure(1);
     return f;
 }
 
-NoiseFactor atmosphericNoise(const Coefficients& month, double lat_deg, double lon_east_deg, double hour_utc,
-                             double freq_mhz) {
+NoiseFactor atmosphericNoise(const Coefficients& month, double lat_deg, double lon_east_deg,
+                             double hour_utc, double freq_mhz) {
     // Local mean time at the receiver picks the block; between block centres
     // the noise power goes linearly to the neighbouring block's.
     const double lmt = wrapHour(hour_utc + lon_east_deg / 15.0);
@@ -132,8 +139,10 @@ NoiseFactor manMadeNoise(ManMadeNoise environment, double freq_mhz) {
         double c, d, upper, lower;
     };
     // Quiet rural has no deciles of its own; it takes rural's.
-    static constexpr Row kRows[] = {
-        {76.8, 27.7, 11.0, 6.7}, {72.5, 27.7, 10.6, 5.3}, {67.2, 27.7, 9.2, 4.6}, {53.6, 28.6, 9.2, 4.6}};
+    static constexpr Row kRows[] = {{76.8, 27.7, 11.0, 6.7},
+                                    {72.5, 27.7, 10.6, 5.3},
+                                    {67.2, 27.7, 9.2, 4.6},
+                                    {53.6, 28.6, 9.2, 4.6}};
     const Row& r = kRows[static_cast<int>(environment)];
     return {r.c - r.d * std::log10(freq_mhz), r.upper, r.lower};
 }
@@ -145,8 +154,8 @@ NoiseFactor combinedNoise(const NoiseFactor* parts, int count) {
     return {std::min(up.median_db, low.median_db), up.dev_db, low.dev_db};
 }
 
-NoiseFigures noiseAt(const Coefficients& month, double lat_deg, double lon_east_deg, double hour_utc,
-                     double freq_mhz, ManMadeNoise environment) {
+NoiseFigures noiseAt(const Coefficients& month, double lat_deg, double lon_east_deg,
+                     double hour_utc, double freq_mhz, ManMadeNoise environment) {
     NoiseFigures n;
     n.atmospheric = atmosphericNoise(month, lat_deg, lon_east_deg, hour_utc, freq_mhz);
     n.galactic = galacticNoise(freq_mhz);
@@ -156,8 +165,9 @@ NoiseFigures noiseAt(const Coefficients& month, double lat_deg, double lon_east_
     return n;
 }
 
-NoiseFigures noiseAt(const Coefficients& month, double lat_deg, double lon_east_deg, double hour_utc,
-                     double freq_mhz, ManMadeNoise environment, double receiver_foF2_mhz) {
+NoiseFigures noiseAt(const Coefficients& month, double lat_deg, double lon_east_deg,
+                     double hour_utc, double freq_mhz, ManMadeNoise environment,
+                     double receiver_foF2_mhz) {
     NoiseFigures n = noiseAt(month, lat_deg, lon_east_deg, hour_utc, freq_mhz, environment);
     if (freq_mhz <= receiver_foF2_mhz) {
         n.galactic_included = false;

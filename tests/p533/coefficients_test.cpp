@@ -1,13 +1,13 @@
 // The built-in monthly maps: as converted, in the source's order, and the
 // same from every thread.
+#include "p533/coefficients.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
-
-#include "p533/coefficients.h"
 
 namespace mvx::p533 {
 namespace {

@@ -1,18 +1,19 @@
 // foF2, M(3000)F2 and foE against values worked apart from this code
 // (tools/ionos/check_points.py from the ITU's original files; the foE
 // formula worked by hand for the zenith angles given).
+#include "p533/ionosphere.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "p533/ionosphere.h"
 
 namespace mvx::p533 {
 namespace {
 
 TEST(MagneticField, MatchesTheModelsCheckPoint) {
     // 41 58' 43" N, 87 54' 17" W at 1800 km: fH 0.733686 MHz, dip 1.241669.
-    const MagneticField f = magneticFieldAt(41.0 + 58.0 / 60 + 43.0 / 3600, -(87.0 + 54.0 / 60 + 17.0 / 3600), 1800);
+    const MagneticField f =
+        magneticFieldAt(41.0 + 58.0 / 60 + 43.0 / 3600, -(87.0 + 54.0 / 60 + 17.0 / 3600), 1800);
     EXPECT_NEAR(f.gyro_mhz, 0.733686, 2e-6);
     EXPECT_NEAR(f.dip_rad, 1.241669, 2e-6);
     // The dip's sign follows the hemisphere of the field.
@@ -70,18 +71,21 @@ TEST(Layers, FoEAtHandWorkedPoints) {
     // Day (chi <= 73), twilight (73..90), night after sunset, polar night,
     // and an SSN above 160 counted as 160.
     const Case cases[] = {
-        {3, 0, 0, 12, 50, 2.9913, 3.6936},     {6, 45, 10, 11.5, 120, 21.7651, 3.8009},
-        {1, 50, 0, 16.2, 80, 88.8761, 1.7986}, {9, -35, 150, 21, 10, 78.3832, 2.1220},
-        {1, 50, 0, 20, 80, 123.5363, 0.4877},  {12, 80, 0, 12, 100, 103.2853, 0.6412},
+        {3, 0, 0, 12, 50, 2.9913, 3.6936},       {6, 45, 10, 11.5, 120, 21.7651, 3.8009},
+        {1, 50, 0, 16.2, 80, 88.8761, 1.7986},   {9, -35, 150, 21, 10, 78.3832, 2.1220},
+        {1, 50, 0, 20, 80, 123.5363, 0.4877},    {12, 80, 0, 12, 100, 103.2853, 0.6412},
         {6, 20, 100, 14, 200, 114.6956, 0.9206},
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(solarZenithDeg(c.month, c.lat, c.lon, c.hour), c.chi, 0.35) << c.month << " " << c.hour;
-        EXPECT_NEAR(foEAt(c.month, c.lat, c.lon, c.hour, c.ssn), c.foe, 0.006) << c.month << " " << c.hour;
+        EXPECT_NEAR(solarZenithDeg(c.month, c.lat, c.lon, c.hour), c.chi, 0.35)
+            << c.month << " " << c.hour;
+        EXPECT_NEAR(foEAt(c.month, c.lat, c.lon, c.hour, c.ssn), c.foe, 0.006)
+            << c.month << " " << c.hour;
     }
     // Deep in the night the floor holds: (0.004 (1 + 0.021 phi12)^2)^(1/4) with phi12 at R12 = 160.
     const double phi = 63.7 + 0.728 * 160 + 0.00089 * 160 * 160;
-    EXPECT_NEAR(foEAt(1, 50, 0, 2, 200), std::pow(0.004 * std::pow(1 + 0.021 * phi, 2), 0.25), 1e-9);
+    EXPECT_NEAR(foEAt(1, 50, 0, 2, 200), std::pow(0.004 * std::pow(1 + 0.021 * phi, 2), 0.25),
+                1e-9);
 }
 
 }  // namespace

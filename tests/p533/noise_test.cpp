@@ -2,6 +2,8 @@
 // against values worked from the ITU's original files
 // (tools/ionos/check_points.py), the time blocks' interpolation, and the
 // combination of the three.
+#include "p533/noise.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "p533/ionosphere.h"
-#include "p533/noise.h"
 
 namespace mvx::p533 {
 namespace {
@@ -20,10 +21,14 @@ TEST(Noise, ManMadeByEnvironment) {
         double freq, median, upper, lower;
     };
     const Case cases[] = {
-        {ManMadeNoise::City, 10, 49.1, 11.0, 6.7},        {ManMadeNoise::City, 3, 63.5837, 11.0, 6.7},
-        {ManMadeNoise::Residential, 10, 44.8, 10.6, 5.3}, {ManMadeNoise::Residential, 30, 31.5837, 10.6, 5.3},
-        {ManMadeNoise::Rural, 10, 39.5, 9.2, 4.6},        {ManMadeNoise::Rural, 3, 53.9837, 9.2, 4.6},
-        {ManMadeNoise::QuietRural, 10, 25.0, 9.2, 4.6},   {ManMadeNoise::QuietRural, 30, 11.3543, 9.2, 4.6},
+        {ManMadeNoise::City, 10, 49.1, 11.0, 6.7},
+        {ManMadeNoise::City, 3, 63.5837, 11.0, 6.7},
+        {ManMadeNoise::Residential, 10, 44.8, 10.6, 5.3},
+        {ManMadeNoise::Residential, 30, 31.5837, 10.6, 5.3},
+        {ManMadeNoise::Rural, 10, 39.5, 9.2, 4.6},
+        {ManMadeNoise::Rural, 3, 53.9837, 9.2, 4.6},
+        {ManMadeNoise::QuietRural, 10, 25.0, 9.2, 4.6},
+        {ManMadeNoise::QuietRural, 30, 11.3543, 9.2, 4.6},
     };
     for (const Case& c : cases) {
         const NoiseFactor f = manMadeNoise(c.env, c.freq);
@@ -68,14 +73,16 @@ TEST(Noise, AtmosphericFollowsLocalTimeBetweenBlocks) {
     // two blocks; no step across the boundary.
     EXPECT_NEAR(at(10.0), block(2), 1e-9);
     EXPECT_NEAR(at(22.0), block(5), 1e-9);
-    const double half = 10 * std::log10((std::pow(10, block(1) / 10) + std::pow(10, block(2) / 10)) / 2);
+    const double half =
+        10 * std::log10((std::pow(10, block(1) / 10) + std::pow(10, block(2) / 10)) / 2);
     EXPECT_NEAR(at(8.0), half, 1e-9);
     EXPECT_NEAR(at(7.999), at(8.001), 0.01);
     // Midnight joins the last block to the first.
     EXPECT_NEAR(at(23.999), at(0.001), 0.01);
     // Noisier toward lower frequencies at a noisy place and hour.
     const Coefficients& jul = builtInCoefficients(7);
-    EXPECT_GT(atmosphericNoise(jul, -1.3, 36.8, 18, 3).median_db, atmosphericNoise(jul, -1.3, 36.8, 18, 10).median_db);
+    EXPECT_GT(atmosphericNoise(jul, -1.3, 36.8, 18, 3).median_db,
+              atmosphericNoise(jul, -1.3, 36.8, 18, 10).median_db);
 }
 
 TEST(Noise, CombinationOfTheParts) {
@@ -118,7 +125,8 @@ TEST(Concurrency, EightThreadsGiveTheSameFigures) {
             for (double lat = -80; lat <= 80; lat += 40) {
                 for (double lon = -180; lon < 180; lon += 60) {
                     const LayerFigures l = layersAt(m, month, lat, lon, month + 0.5, 90);
-                    const NoiseFigures n = noiseAt(m, lat, lon, month + 0.5, 7.1, ManMadeNoise::Residential);
+                    const NoiseFigures n =
+                        noiseAt(m, lat, lon, month + 0.5, 7.1, ManMadeNoise::Residential);
                     out.insert(out.end(), {l.foF2_mhz, l.m3000f2, l.foE_mhz, n.total.median_db,
                                            n.total.upper_dev_db, n.total.lower_dev_db});
                 }
