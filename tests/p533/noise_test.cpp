@@ -136,6 +136,7 @@ TEST(Concurrency, EightThreadsGiveTheSameFigures) {
     };
     std::vector<std::vector<double>> results(8);
     std::vector<std::thread> threads;
+    threads.reserve(results.size());
     for (auto& r : results) {
         threads.emplace_back([&r, &work] { r = work(); });
     }
