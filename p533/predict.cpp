@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "p533/coefficients.h"
+#include "p533/ionosphere.h"
 #include "p533/noise.h"
 
 namespace mvx::p533 {
@@ -130,13 +131,17 @@ std::vector<Figures> predictCircuit(const Circuit& circuit, std::span<const doub
     const bool high = highLatitudePath(circuit, path.distance_km());
     const double bandwidth = circuit.bandwidth_hz > 0 ? circuit.bandwidth_hz : 1.0;
     for (const double hour : hours_utc) {
+        const double rx_foF2_mhz = layersAt(maps, circuit.month, circuit.rx_lat_deg,
+                                            circuit.rx_lon_east_deg, hour, circuit.ssn)
+                                       .foF2_mhz;
         for (const double freq : freqs_mhz) {
             Figures f;
             f.freq_mhz = freq;
             f.hour_utc = hour;
             f.path = path.at(hour, freq);
+            // Galactic noise reaches the receiver only above its own foF2.
             const NoiseFigures noise = noiseAt(maps, circuit.rx_lat_deg, circuit.rx_lon_east_deg,
-                                               hour, freq, circuit.noise);
+                                               hour, freq, circuit.noise, rx_foF2_mhz);
             f.noise_dbw = noisePowerDbw(noise.total.median_db, bandwidth);
             f.snr_db = f.path.signal_dbw - f.noise_dbw;
             // The S/N's deciles: the signal's within-the-hour and day-to-day

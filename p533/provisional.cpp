@@ -9,48 +9,6 @@
 
 namespace mvx::p533 {
 
-class Coefficients {
-  public:
-    int month = 1;
-};
-
-const Coefficients& builtInCoefficients(int month) {
-    static const Coefficients maps[12] = {{1}, {2}, {3}, {4},  {5},  {6},
-                                          {7}, {8}, {9}, {10}, {11}, {12}};
-    return maps[(month < 1 || month > 12) ? 0 : month - 1];
-}
-
-LayerFigures layersAt(const Coefficients&, int, double lat_deg, double lon_east_deg,
-                      double hour_utc, double ssn) {
-    const double local = std::fmod(hour_utc + lon_east_deg / 15.0 + 48.0, 24.0);
-    const double day = std::cos((local - 14.0) / 24.0 * 2 * std::numbers::pi);
-    LayerFigures l;
-    l.foF2_mhz =
-        (5.0 + 0.02 * ssn) * (1.0 + 0.4 * day) * std::cos(lat_deg * std::numbers::pi / 360.0);
-    l.m3000f2 = 3.0;
-    l.foE_mhz = day > 0 ? 3.0 * std::sqrt(day) : 0.5;
-    return l;
-}
-
-NoiseFigures noiseAt(const Coefficients&, double lat_deg, double lon_east_deg, double hour_utc,
-                     double freq_mhz, ManMadeNoise environment) {
-    const double lf = std::log10(freq_mhz);
-    double c = 72.5;
-    if (environment == ManMadeNoise::City) c = 76.8;
-    if (environment == ManMadeNoise::Rural) c = 67.2;
-    if (environment == ManMadeNoise::QuietRural) c = 53.6;
-    NoiseFigures n;
-    n.man_made = {c - 27.7 * lf, 10.6, 6.5};
-    n.galactic = {52.0 - 23.0 * lf, 2.0, 2.0};
-    const LayerFigures l = layersAt(builtInCoefficients(1), 1, lat_deg, lon_east_deg, hour_utc, 0);
-    n.atmospheric = {(l.foE_mhz > 1 ? 60.0 : 75.0) - 30.0 * lf, 8.0, 6.0};
-    const double sum = std::pow(10.0, n.man_made.median_db / 10) +
-                       std::pow(10.0, n.galactic.median_db / 10) +
-                       std::pow(10.0, n.atmospheric.median_db / 10);
-    n.total = {10.0 * std::log10(sum), 9.0, 6.0};
-    return n;
-}
-
 struct PathSetup::Impl {
     Circuit circuit;
     double distance_km = 0;

@@ -79,10 +79,9 @@ std::vector<std::string> with(std::vector<std::string> a, const std::vector<std:
 }
 
 // A transatlantic path at three hours and three frequencies, a 1 kW station.
-const std::vector<std::string> kPath = {"--model", "p533", "--tx",    "40,-75", "--rx",
-                                        "51,0",    "--month", "6",    "--ssn",  "100",
-                                        "--power", "1",       "--hours", "0,8,16", "--freqs",
-                                        "7,14,28"};
+const std::vector<std::string> kPath = {"--model", "p533",   "--tx",    "40,-75", "--rx",    "51,0",
+                                        "--month", "6",      "--ssn",   "100",    "--power", "1",
+                                        "--hours", "0,8,16", "--freqs", "7,14,28"};
 
 // The CSV by column name (no quoted commas in these rows).
 struct Csv {
@@ -177,8 +176,7 @@ TEST(P533Circuit, FiguresComeHourMajorWithDecilesAroundTheMedianAndReliabilityFa
             .at(0);
     EXPECT_NEAR(at_median.reliability_pct, 50, 1e-9);
     const auto at = [&](double need) {
-        return p533::predictCircuit(circuit(need), std::vector<double>{12},
-                                    std::vector<double>{14})
+        return p533::predictCircuit(circuit(need), std::vector<double>{12}, std::vector<double>{14})
             .at(0)
             .reliability_pct;
     };
@@ -234,14 +232,13 @@ TEST(P533Face, NoiseCodesAndModesAsTheRowsShowThem) {
 // ---- the rows and their columns ----
 
 TEST(P533Rows, EachModelsColumnsAndOnlyThem) {
-    const std::vector<std::string> mvx_only = {"sigrel_pct", "pathrel_pct", "delay_ms",
-                                               "gain_dbi"};
+    const std::vector<std::string> mvx_only = {"sigrel_pct", "pathrel_pct", "delay_ms", "gain_dbi"};
     const std::vector<std::string> p533_only = {
         "p533_mode",      "p533_field_dbuvm",  "p533_bmuf_mhz",    "p533_muf10_mhz",
         "p533_muf90_mhz", "p533_snr_upper_db", "p533_snr_lower_db"};
-    const std::vector<std::string> shared = {
-        "month",     "time_utc", "freq_mhz", "mode",        "hops",     "noise_dbw",
-        "signal_dbw", "signal_dbuv", "snr_db", "totrel_pct", "takeoff_deg", "mufo_mhz"};
+    const std::vector<std::string> shared = {"month",  "time_utc",   "freq_mhz",    "mode",
+                                             "hops",   "noise_dbw",  "signal_dbw",  "signal_dbuv",
+                                             "snr_db", "totrel_pct", "takeoff_deg", "mufo_mhz"};
     Folder folder;
     for (const char* model : {"mvx", "p533"}) {
         std::vector<std::string> args = kPath;
@@ -298,8 +295,7 @@ TEST(P533Rows, OneRowPerTimeAndFrequencyTheSameThroughCsvJsonAndTheLibrary) {
     skipcast* sc = skipcast_open(kSettings.c_str());
     ASSERT_EQ(skipcast_status(sc), SKIPCAST_OK);
     for (std::size_t i = 0; i + 1 < kPath.size(); i += 2)
-        ASSERT_EQ(skipcast_set(sc, kPath[i].substr(2).c_str(), kPath[i + 1].c_str()),
-                  SKIPCAST_OK)
+        ASSERT_EQ(skipcast_set(sc, kPath[i].substr(2).c_str(), kPath[i + 1].c_str()), SKIPCAST_OK)
             << kPath[i] << " " << skipcast_error(sc);
     ASSERT_EQ(skipcast_predict(sc), SKIPCAST_OK) << skipcast_error(sc);
     EXPECT_EQ(std::string(skipcast_csv(sc)), csv.out);
@@ -368,9 +364,8 @@ TEST(P533Refusals, TheSmallEditionsLayoutsAndFiguresOneLineStatusTwo) {
 
 TEST(P533Views, BestAndToTakeTheirRowsFromThePointPrediction) {
     Folder folder;
-    const std::vector<std::string> common = {"--model", "p533", "--tx",    "40,-75",
-                                             "--month", "6",    "--ssn",   "100",
-                                             "--hours", "4,16"};
+    const std::vector<std::string> common = {"--model", "p533",  "--tx", "40,-75",  "--month",
+                                             "6",       "--ssn", "100",  "--hours", "4,16"};
     const auto point =
         hfpPredict(with(common, {"--rx", "51,0", "--freqs", "bands", "-f", "csv"}), folder);
     ASSERT_EQ(point.status(), 0) << point.err;
@@ -402,10 +397,10 @@ TEST(P533Views, BestAndToTakeTheirRowsFromThePointPrediction) {
     EXPECT_FALSE(t.has("pathrel_pct"));
     ASSERT_EQ(t.rows.size(), 2u * 2 * 9);
     const auto& first = t.rows.front();
-    const auto again = hfpPredict(with(common, {"--rx",
-                                                first[t.at("lat_deg")] + "," + first[t.at("lon_deg")],
-                                                "--freqs", "bands", "-f", "csv"}),
-                                  folder);
+    const auto again =
+        hfpPredict(with(common, {"--rx", first[t.at("lat_deg")] + "," + first[t.at("lon_deg")],
+                                 "--freqs", "bands", "-f", "csv"}),
+                   folder);
     ASSERT_EQ(again.status(), 0) << again.err;
     const Csv a = csvOf(again.out);
     for (std::size_t k = 0; k < 9; ++k) {
@@ -422,10 +417,10 @@ TEST(P533Views, BestAndToTakeTheirRowsFromThePointPrediction) {
 }
 
 TEST(P533Maps, CellsAreThePointPredictionsAtTheirCentresNotTheMvxModels) {
-    const std::vector<std::string> args = {"--tx",  "40,-75", "--month", "6",    "--ssn",
-                                           "100",   "--map",  "--hours", "12",   "--freqs",
-                                           "7,21",  "--grid", "10",      "-f",   "csv",
-                                           "--figure", "snr", "--settings", kSettings};
+    const std::vector<std::string> args = {"--tx",     "40,-75", "--month",    "6",      "--ssn",
+                                           "100",      "--map",  "--hours",    "12",     "--freqs",
+                                           "7,21",     "--grid", "10",         "-f",     "csv",
+                                           "--figure", "snr",    "--settings", kSettings};
     const auto mapOf = [&](const char* model) {
         Result<Options> o = parseOptions(with(args, {"--model", model}));
         EXPECT_TRUE(o) << o.error();
@@ -451,10 +446,10 @@ TEST(P533Maps, CellsAreThePointPredictionsAtTheirCentresNotTheMvxModels) {
 
     for (const auto& [row, col] : std::vector<std::pair<int, int>>{{13, 18}, {4, 2}, {9, 33}}) {
         const double lat = p533.grid.latDeg(row), lon = p533.grid.lonEastDeg(col);
-        Result<Prediction> p = inProcess(
-            {"--model", "p533", "--tx", "40,-75", "--month", "6", "--ssn", "100", "--hours", "12",
-             "--freqs", "7,21", "-f", "csv", "--rx", fileNum(static_cast<float>(lat)) + "," +
-             fileNum(static_cast<float>(lon))});
+        Result<Prediction> p =
+            inProcess({"--model", "p533", "--tx", "40,-75", "--month", "6", "--ssn", "100",
+                       "--hours", "12", "--freqs", "7,21", "-f", "csv", "--rx",
+                       fileNum(static_cast<float>(lat)) + "," + fileNum(static_cast<float>(lon))});
         ASSERT_TRUE(p) << p.error();
         ASSERT_EQ(p->rows.size(), 2u);
         for (std::size_t f = 0; f < 2; ++f) {
