@@ -435,6 +435,17 @@ TEST(P533Maps, CellsAreThePointPredictionsAtTheirCentresNotTheMvxModels) {
         EXPECT_TRUE(v) << v.error();
         return *v;
     };
+    // The map's JSON says which model and rule its cells follow.
+    Folder folder;
+    for (const char* model : {"mvx", "p533"}) {
+        const auto json = hfpPredict({"--model", model, "--tx", "40,-75", "--map", "--hours", "12",
+                                      "--freqs", "14", "--grid", "10", "-f", "json"},
+                                     folder);
+        ASSERT_EQ(json.status(), 0) << json.err;
+        const nlohmann::json head = nlohmann::json::parse(json.out)["map"];
+        EXPECT_EQ(head["model"], model);
+        EXPECT_EQ(head["rule"], std::string(model) == "p533" ? "P.533 model" : "best of 3 modes");
+    }
     const MapValues p533 = mapOf("p533");
     const MapValues mvx = mapOf("mvx");
     ASSERT_EQ(p533.slices(), 2u);
