@@ -734,6 +734,10 @@ Message viewCheck(const Options& o, const std::set<std::string_view>& given) {
 // dominant one) and layer heights (the method takes its own).
 Message p533Check(const Options& o, const std::set<std::string_view>& given) {
     if (o.model != Model::P533) return std::nullopt;
+    if (o.format == OutputFormat::Summary && !given.contains("--format"))
+        return std::string(
+            "--model p533 has no summary (the default layout, the mvx model's); give -f csv, "
+            "json, svg, png or pdf");
     if (o.format == OutputFormat::Summary || o.format == OutputFormat::Pages)
         return "--format " + formatName(o.format) +
                " is the mvx model's layout; with --model p533 give csv, json, svg, png or pdf";

@@ -218,6 +218,26 @@ TEST(P533Circuit, EightThreadsPredictingTheSameCircuitsGetIdenticalFigures) {
     }
 }
 
+TEST(P533Face, EightThreadsPredictingTheSameCircuitsGetIdenticalRows) {
+    const auto rows = [] {
+        std::string all;
+        for (const char* rx : {"51,0", "-33.87,151.22", "35,139"}) {
+            std::vector<std::string> args = kPath;
+            args[5] = rx;
+            Result<Prediction> p = inProcess(with(args, {"-f", "csv", "--path", "long"}));
+            all += p ? csvText(p->run, p->rows) : p.error();
+        }
+        return all;
+    };
+    const std::string alone = rows();
+    std::vector<std::string> got(8);
+    std::vector<std::thread> threads;
+    for (std::string& g : got) threads.emplace_back([&g, &rows] { g = rows(); });
+    for (std::thread& t : threads) t.join();
+    for (const std::string& g : got) EXPECT_EQ(g, alone);
+    EXPECT_NE(alone.find("p533_mode"), std::string::npos);
+}
+
 TEST(P533Face, NoiseCodesAndModesAsTheRowsShowThem) {
     EXPECT_EQ(noiseEnvironment(1), p533::ManMadeNoise::City);
     EXPECT_EQ(noiseEnvironment(2), p533::ManMadeNoise::Residential);
@@ -341,7 +361,7 @@ TEST(P533Refusals, TheSmallEditionsLayoutsAndFiguresOneLineStatusTwo) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"-f", "summary"}, "--format summary"},
         {{"-f", "pages"}, "--format pages"},
-        {{}, "--format summary"},  // the default layout
+        {{}, "has no summary"},  // the default layout
         {{"-f", "csv", "--modes", "3"}, "--modes"},
         {{"-f", "csv", "--single-e"}, "--single-e"},
         {{"-f", "csv", "--f2-height", "300"}, "--f2-height"},
