@@ -44,61 +44,15 @@ std::size_t ratioClass(double freq_mhz, double basic_muf_mhz) {
     return k;
 }
 
-double geomagneticLatDeg(double lat_deg, double lon_east_deg) {
-    const double s = std::sin(lat_deg * kDeg) * std::sin(kPoleLatDeg * kDeg) +
-                     std::cos(lat_deg * kDeg) * std::cos(kPoleLatDeg * kDeg) *
-                         std::cos((lon_east_deg - kPoleLonEastDeg) * kDeg);
-    return std::asin(std::clamp(s, -1.0, 1.0)) / kDeg;
+using Vec = std::array<double, 3>;
+
+double dot(const Vec& a, const Vec& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-// Where the path runs: the transmitter, the direction it leaves in and its
-// length, so any point along it follows.
-struct Track {
-    double lat1 = 0, lon1 = 0;  // radians
-    double bearing = 0;         // radians from north, the path taken
-    double angle = 0;           // radians of arc
-
-    Track(const Circuit& c, double distance_km) {
-        lat1 = c.tx_lat_deg * kDeg;
-        lon1 = c.tx_lon_east_deg * kDeg;
-        const double lat2 = c.rx_lat_deg * kDeg;
-        const double dlon = c.rx_lon_east_deg * kDeg - lon1;
-        bearing = std::atan2(
-            std::sin(dlon) * std::cos(lat2),
-            std::cos(lat1) * std::sin(lat2) - std::sin(lat1) * std::cos(lat2) * std::cos(dlon));
-        if (c.long_path) bearing += std::numbers::pi;
-        angle = distance_km / kEarthRadiusKm;
-    }
-
-    // The point `km` from the transmitter, degrees north and east.
-    std::array<double, 2> at(double km) const {
-        const double d = km / kEarthRadiusKm;
-        const double lat = std::asin(std::clamp(
-            std::sin(lat1) * std::cos(d) + std::cos(lat1) * std::sin(d) * std::cos(bearing), -1.0,
-            1.0));
-        const double lon = lon1 + std::atan2(std::sin(bearing) * std::sin(d) * std::cos(lat1),
-                                             std::cos(d) - std::sin(lat1) * std::sin(lat));
-        return {lat / kDeg, std::remainder(lon / kDeg, 360.0)};
-    }
-};
-
-// Whether the path reaches 60 degrees geomagnetic latitude between the
-// points 1000 km from either end (every 100 km looked at, both ends of the
-// stretch included); a path too short for that stretch is judged by its
-// midpoint.
-bool highLatitudePath(const Circuit& c, double distance_km) {
-    const Track track(c, distance_km);
-    constexpr double kEndKm = 1000;
-    constexpr double kStepKm = 100;
-    const auto high = [&](double km) {
-        const std::array<double, 2> p = track.at(km);
-        return std::abs(geomagneticLatDeg(p[0], p[1])) >= 60.0;
-    };
-    if (distance_km <= 2 * kEndKm) return high(distance_km / 2);
-    const double last = distance_km - kEndKm;
-    for (double km = kEndKm; km < last; km += kStepKm)
-        if (high(km)) return true;
-    return high(last);
+Vec unitAt(double lat_deg, double lon_east_deg) {
+    const double lat = lat_deg * kDeg, lon = lon_east_deg * kDeg;
+    return {std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)};
 }
 
 // Median noise power in the bandwidth, dBW, from a noise factor in dB
@@ -120,6 +74,43 @@ double reliabilityPct(double snr_db, double required_db, double upper_dev_db, do
 }
 
 }  // namespace
+
+// Along the great circle the sine of
+// the geomagnetic latitude is A cos s + B sin s (s the arc from the
+// transmitter), so its largest size on the stretch is found exactly: at the
+// stretch's ends or where the curve turns inside it.
+bool highLatitudePath(const Circuit& c, double distance_km) {
+    const double lat1 = c.tx_lat_deg * kDeg, lon1 = c.tx_lon_east_deg * kDeg;
+    const double lat2 = c.rx_lat_deg * kDeg;
+    const double dlon = c.rx_lon_east_deg * kDeg - lon1;
+    double bearing = std::atan2(
+        std::sin(dlon) * std::cos(lat2),
+        std::cos(lat1) * std::sin(lat2) - std::sin(lat1) * std::cos(lat2) * std::cos(dlon));
+    if (c.long_path) bearing += std::numbers::pi;
+    const Vec a = unitAt(c.tx_lat_deg, c.tx_lon_east_deg);
+    const Vec north = {-std::sin(lat1) * std::cos(lon1), -std::sin(lat1) * std::sin(lon1),
+                       std::cos(lat1)};
+    const Vec east = {-std::sin(lon1), std::cos(lon1), 0.0};
+    Vec b{};
+    for (std::size_t k = 0; k < 3; ++k)
+        b[k] = std::cos(bearing) * north[k] + std::sin(bearing) * east[k];
+    const Vec pole = unitAt(kPoleLatDeg, kPoleLonEastDeg);
+    const double pa = dot(pole, a), pb = dot(pole, b);
+    const auto sine = [&](double arc) { return pa * std::cos(arc) + pb * std::sin(arc); };
+    const double limit = std::sin(60.0 * kDeg);
+
+    constexpr double kEndKm = 1000;
+    const double arc = distance_km / kEarthRadiusKm;
+    if (distance_km <= 2 * kEndKm) return std::abs(sine(arc / 2)) >= limit;
+    const double from = kEndKm / kEarthRadiusKm, to = arc - from;
+    if (std::abs(sine(from)) >= limit || std::abs(sine(to)) >= limit) return true;
+    // The turning points, every half turn from the first.
+    const double turn = std::atan2(pb, pa);
+    const double size = std::hypot(pa, pb);
+    for (double t = turn - 2 * std::numbers::pi; t <= to; t += std::numbers::pi)
+        if (t >= from && size >= limit) return true;
+    return false;
+}
 
 std::vector<Figures> predictCircuit(const Circuit& circuit, std::span<const double> hours_utc,
                                     std::span<const double> freqs_mhz) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -216,6 +217,78 @@ TEST(P533Circuit, EightThreadsPredictingTheSameCircuitsGetIdenticalFigures) {
             EXPECT_EQ(g[k].noise_dbw, alone[k].noise_dbw);
         }
     }
+}
+
+// The largest geomagnetic latitude (degrees, either hemisphere) of the points
+// every 2 km along the path from `from_km` to `to_km`, by the textbook
+// destination-point formula and the dipole with its pole at 78.5 N 68.2 W.
+double sampledMaxGeomagneticDeg(const p533::Circuit& c, double from_km, double to_km) {
+    constexpr double d2r = 3.14159265358979323846 / 180;
+    const double f1 = c.tx_lat_deg * d2r, l1 = c.tx_lon_east_deg * d2r;
+    const double f2 = c.rx_lat_deg * d2r, dl = c.rx_lon_east_deg * d2r - l1;
+    double brg =
+        std::atan2(std::sin(dl) * std::cos(f2),
+                   std::cos(f1) * std::sin(f2) - std::sin(f1) * std::cos(f2) * std::cos(dl));
+    if (c.long_path) brg += 3.14159265358979323846;
+    const double pf = 78.5 * d2r, pl = -68.2 * d2r;
+    double top = 0;
+    for (double km = from_km; km <= to_km + 1e-9; km += 2) {
+        const double d = km / 6371.0;
+        const double f =
+            std::asin(std::sin(f1) * std::cos(d) + std::cos(f1) * std::sin(d) * std::cos(brg));
+        const double l = l1 + std::atan2(std::sin(brg) * std::sin(d) * std::cos(f1),
+                                         std::cos(d) - std::sin(f1) * std::sin(f));
+        const double g =
+            std::asin(std::sin(f) * std::sin(pf) + std::cos(f) * std::cos(pf) * std::cos(l - pl));
+        top = std::max(top, std::abs(g) / d2r);
+    }
+    return top;
+}
+
+TEST(P533Circuit, HighLatitudePathsAreThoseReachingSixtyDegreesGeomagneticInsideTheEnds) {
+    std::mt19937 gen(533);
+    std::uniform_real_distribution<double> lat(-85, 85), lon(-180, 180);
+    int high = 0, low = 0;
+    for (int k = 0; k < 400; ++k) {
+        p533::Circuit c;
+        c.tx_lat_deg = lat(gen);
+        c.tx_lon_east_deg = lon(gen);
+        c.rx_lat_deg = lat(gen);
+        c.rx_lon_east_deg = lon(gen);
+        c.long_path = k % 3 == 0;
+        const double cosang =
+            std::sin(c.tx_lat_deg * 0.017453292519943295) *
+                std::sin(c.rx_lat_deg * 0.017453292519943295) +
+            std::cos(c.tx_lat_deg * 0.017453292519943295) *
+                std::cos(c.rx_lat_deg * 0.017453292519943295) *
+                std::cos((c.rx_lon_east_deg - c.tx_lon_east_deg) * 0.017453292519943295);
+        double km = std::acos(std::clamp(cosang, -1.0, 1.0)) * 6371.0;
+        if (c.long_path) km = 2 * 3.14159265358979323846 * 6371.0 - km;
+        const double top = km <= 2000 ? sampledMaxGeomagneticDeg(c, km / 2, km / 2)
+                                      : sampledMaxGeomagneticDeg(c, 1000, km - 1000);
+        if (std::abs(top - 60) < 0.05) continue;  // too near the line for the sampling
+        const bool want = top >= 60;
+        EXPECT_EQ(p533::highLatitudePath(c, km), want)
+            << c.tx_lat_deg << "," << c.tx_lon_east_deg << " " << c.rx_lat_deg << ","
+            << c.rx_lon_east_deg << (c.long_path ? " long" : "") << " top " << top;
+        (want ? high : low) += 1;
+    }
+    EXPECT_GT(high, 50);
+    EXPECT_GT(low, 50);
+    // Only the ends reach it: a path from near the geomagnetic pole going
+    // straight away from it, its high part within 1000 km of the start.
+    p533::Circuit c;
+    c.tx_lat_deg = 78.5;
+    c.tx_lon_east_deg = -68.2;
+    c.rx_lat_deg = 0;
+    c.rx_lon_east_deg = 111.8;
+    EXPECT_TRUE(p533::highLatitudePath(c, 5000));  // the stretch starts at 81 degrees
+    c.rx_lat_deg = 78.5 - 40;
+    c.rx_lon_east_deg = -68.2;
+    EXPECT_TRUE(p533::highLatitudePath(c, 4448));  // still high 1000 km out
+    c.tx_lat_deg = 78.5 - 22;                      // 68 geomagnetic: the start only
+    c.rx_lat_deg = 78.5 - 60;
+    EXPECT_FALSE(p533::highLatitudePath(c, 38 * 111.19));
 }
 
 TEST(P533Face, EightThreadsPredictingTheSameCircuitsGetIdenticalRows) {
