@@ -159,8 +159,6 @@ Result<MapValues> computeMap(const PredictionInput& base, const MapSetup& setup,
     std::optional<std::string> failed;
     std::atomic<bool> stop{false};
 
-    // A grid row at a time: rows cost differently (hop counts grow towards
-    // the antipode), so handing them out as workers get free balances them.
     // A cell's best rows into the map.
     const auto keepCell = [&](Worker& w, std::size_t cell) {
         for (std::size_t s = 0; s < slices; ++s) {
@@ -171,6 +169,8 @@ Result<MapValues> computeMap(const PredictionInput& base, const MapSetup& setup,
         }
     };
 
+    // A grid row at a time: rows cost differently (hop counts grow towards
+    // the antipode), so handing them out as workers get free balances them.
     pool.forEach(static_cast<std::size_t>(grid.rows), [&](std::size_t wi, std::size_t r) {
         if (stop.load(std::memory_order_relaxed)) return;
         Worker& w = workers[wi];
