@@ -204,6 +204,7 @@ TEST(P533Circuit, EightThreadsPredictingTheSameCircuitsGetIdenticalFigures) {
     const std::vector<p533::Figures> alone = run();
     std::vector<std::vector<p533::Figures>> got(8);
     std::vector<std::thread> threads;
+    threads.reserve(got.size());
     for (auto& g : got) threads.emplace_back([&g, &run] { g = run(); });
     for (std::thread& t : threads) t.join();
     for (const auto& g : got) {
@@ -305,6 +306,7 @@ TEST(P533Face, EightThreadsPredictingTheSameCircuitsGetIdenticalRows) {
     const std::string alone = rows();
     std::vector<std::string> got(8);
     std::vector<std::thread> threads;
+    threads.reserve(got.size());
     for (std::string& g : got) threads.emplace_back([&g, &rows] { g = rows(); });
     for (std::thread& t : threads) t.join();
     for (const std::string& g : got) EXPECT_EQ(g, alone);
