@@ -32,8 +32,7 @@ SolarSource loadSolarSource();
 // sunspot number of the options' one month (else the settings' month) of
 // --year, else of `this_year`. Options without ssn=auto come back as given.
 predict::Result<predict::Options> withSolarIndex(predict::Options o, const SolarSource& solar,
-                                                 const predict::Defaults& defaults,
-                                                 int this_year);
+                                                 const predict::Defaults& defaults, int this_year);
 
 // --best or --to as the JSON hfp_predict writes for them; a --to without
 // --hours is of `utc_hour`.

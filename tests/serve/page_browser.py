@@ -395,10 +395,9 @@ def run(b, base, screenshot, narrow):
     check(len({p for row in srows[::10] for p in row[::10]}) > 10, "the screenshot is blank")
 
     if screenshot:
-        b.viewport(820, 600, False)
-        b.pump(0.5)
-        h = b.js("document.documentElement.scrollHeight")
-        b.viewport(820, int(h), False)
+        # The form, the heat map, the continents and the top of the map.
+        b.viewport(720, 1180, False)
+        b.js("window.scrollTo(0, 0), true")
         b.pump(0.5)
         with open(screenshot, "wb") as f:
             f.write(base64.b64decode(b.call("Page.captureScreenshot",
@@ -429,7 +428,7 @@ def main():
     a = argparse.ArgumentParser()
     a.add_argument("--serve", required=True)
     a.add_argument("--chromium")
-    a.add_argument("--screenshot", help="the page at 820 px, whole, into this PNG")
+    a.add_argument("--screenshot", help="the top of the page at 720 px into this PNG")
     a.add_argument("--narrow-screenshot", help="the screen at 360 px into this PNG")
     args = a.parse_args()
     program = chromium_program(args.chromium)
