@@ -295,6 +295,26 @@ def run(b, base, screenshot, narrow):
     muf = b.js("document.querySelector('#muf .over').getAttribute('points')")
     check(len(muf.split()) >= 12, "MUF curve points: " + muf)
 
+    # The pointer on a cell shows its figures.
+    spot = b.js("(() => { const c = document.querySelector('#heat .cell[data-hour=\"7\"]"
+                "[data-band=\"14\"]'); const r = c.getBoundingClientRect(); "
+                "return [r.left + r.width / 2, r.top + r.height / 2, "
+                "c.getAttribute('aria-label')]; })()")
+    b.call("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": spot[0], "y": spot[1]})
+    b.wait_for("document.getElementById('cellInfo').textContent === %s" % json.dumps(spot[2]),
+               "the figures of the cell under the pointer")
+
+    # The places search fills a field from /api/v1/places.
+    b.type_into("q", "ja")
+    b.key("Enter", "Enter", 13, "\r")
+    b.wait_for("[...document.querySelectorAll('#found li')].some(l => "
+               "l.textContent.startsWith('Japan (JA)'))", "the places found")
+    b.js("(() => { document.getElementById('rx').value = ''; const li = "
+         "[...document.querySelectorAll('#found li')].find(l => "
+         "l.textContent.startsWith('Japan (JA)')); li.querySelectorAll('button')[1].click(); "
+         "return true; })()")
+    check(b.js("document.getElementById('rx').value") == "JA", "the search did not fill rx")
+
     # The continents at the slider's hour, as /api/v1/to gives them.
     def check_to(hour):
         to = json.loads(get(base + "/api/v1/to?" + station_query(
