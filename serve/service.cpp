@@ -242,15 +242,13 @@ Result<std::unique_ptr<Service>> Service::start(const ServeConfig& config) {
     Result<predict::Locations> locations =
         predict::locationsFor(config.locations, kDefaultLocationFile);
     if (!locations) return locations.failure();
-    return std::unique_ptr<Service>(new Service(std::move(*defaults),
-                                                predict::Places(std::move(*locations)),
-                                                workerCount(config.jobs), loadSolarSource()));
+    return std::unique_ptr<Service>(new Service(
+        std::move(*defaults), predict::Places(std::move(*locations)), workerCount(config.jobs)));
 }
 
-Service::Service(predict::Defaults defaults, predict::Places places, int jobs, SolarSource solar)
+Service::Service(predict::Defaults defaults, predict::Places places, int jobs)
     : defaults_(std::move(defaults)),
       places_(std::move(places)),
-      solar_(std::move(solar)),
       jobs_(jobs),
       running_(jobs),
       map_pool_(jobs),

@@ -62,8 +62,8 @@ predict::Result<std::vector<std::string>> optionTexts(const Params& params, bool
 class Service {
   public:
     // Reads the settings, the location file and the cached solar tables
-    // (their absence refuses only ssn=auto); the month a request leaves out
-    // is the clock's at this moment.
+    // (their absence refuses only ssn=auto; they are read again when they
+    // change); the month a request leaves out is the clock's at this moment.
     static predict::Result<std::unique_ptr<Service>> start(const ServeConfig& config);
 
     Reply predict(const Params& params);
@@ -86,12 +86,12 @@ class Service {
     std::size_t cachedMaps() const { return maps_.size(); }
 
   private:
-    Service(predict::Defaults defaults, predict::Places places, int jobs, SolarSource solar);
+    Service(predict::Defaults defaults, predict::Places places, int jobs);
     Reply view(const Params& params, bool best);
 
     const predict::Defaults defaults_;
     const predict::Places places_;
-    const SolarSource solar_;  // ssn=auto's tables, read at the start
+    const SolarCache solar_;  // ssn=auto's tables
     const int jobs_;
     // Predictions at once: no more than --jobs, however many connections.
     std::counting_semaphore<predict::kMaxJobs> running_;

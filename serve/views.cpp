@@ -1,5 +1,7 @@
 #include "serve/views.h"
 
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "formats/ham_tables.h"
@@ -13,25 +15,69 @@ using predict::Failure;
 using predict::Options;
 using predict::Result;
 
-SolarSource loadSolarSource() {
-    SolarSource s;
-    Result<predict::SolarTables> t = predict::loadCachedSolar("");
+namespace {
+
+std::shared_ptr<const SolarSource> sourceOf(const std::string& dir) {
+    auto s = std::make_shared<SolarSource>();
+    Result<predict::SolarTables> t = predict::loadCachedSolar(dir);
     if (t) {
-        s.tables = std::move(*t);
+        s->tables = std::move(*t);
     } else {
-        s.failure = t.error();
+        s->failure = t.error();
     }
     return s;
 }
 
-Result<Options> withSolarIndex(Options o, const SolarSource& solar,
+}  // namespace
+
+SolarCache::SolarCache() {
+    if (Result<std::string> dir = predict::solarCacheDir()) {
+        dir_ = *dir;
+        read_ = stamps();
+        source_ = sourceOf(*dir_);
+    } else {
+        // No folder to look in: the command line's refusal, for good.
+        source_ = sourceOf("");
+    }
+}
+
+std::array<SolarCache::Stamp, 2> SolarCache::stamps() const {
+    std::array<Stamp, 2> out;
+    std::size_t k = 0;
+    for (const std::string_view name :
+         {predict::kObservedSolarFile, predict::kPredictedSolarFile}) {
+        const std::filesystem::path p = std::filesystem::path(*dir_) / name;
+        std::error_code e1, e2;
+        Stamp& s = out[k++];
+        s.time = std::filesystem::last_write_time(p, e1);
+        s.size = std::filesystem::file_size(p, e2);
+        s.present = !e1 && !e2;
+        if (!s.present) s = Stamp{};
+    }
+    return out;
+}
+
+std::shared_ptr<const SolarSource> SolarCache::current() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (dir_) {
+        const std::array<Stamp, 2> now = stamps();
+        if (now != read_) {
+            read_ = now;
+            source_ = sourceOf(*dir_);
+        }
+    }
+    return source_;
+}
+
+Result<Options> withSolarIndex(Options o, const SolarCache& solar,
                                const predict::Defaults& defaults, int this_year) {
     if (!o.ssn_auto) return o;
     if (o.months.size() > 1) return Failure{"--ssn auto is for one month: give one --month"};
     const int month = o.months.empty() ? static_cast<int>(defaults.month) : o.months[0];
-    if (!solar.tables) return Failure{solar.failure};
+    const std::shared_ptr<const SolarSource> source = solar.current();
+    if (!source->tables) return Failure{source->failure};
     Result<predict::SmoothedSsn> ssn = predict::smoothedSsnFor(
-        solar.tables->observed, solar.tables->predicted, o.year.value_or(this_year), month);
+        source->tables->observed, source->tables->predicted, o.year.value_or(this_year), month);
     if (!ssn) return ssn.failure();
     o.ssn = static_cast<float>(ssn->ssn);
     return o;

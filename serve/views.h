@@ -2,6 +2,11 @@
 // What the API adds to the prediction options before it runs them: the
 // solar index of ssn=auto from the cached solar tables, and the operator's
 // two tables (--best, --to) as their JSON.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -16,22 +21,41 @@ namespace mvx::serve {
 // A --to table may name no more destinations than this (every ITU zone fits).
 inline constexpr std::size_t kMaxDestinations = 100;
 
-// The cached solar tables as the service found them when it started: the
-// tables, or the reason there are none (the command line's words). Read
-// once, so no request reads a file; a server started before
-// `hfp_predict --update-solar` is restarted to see the new tables.
+// The cached solar tables as the cache folder holds them: the tables, or
+// the reason there are none (the command line's words).
 struct SolarSource {
     std::optional<predict::SolarTables> tables;
     std::string failure;
 };
 
-// From the cache folder of this process's environment.
-SolarSource loadSolarSource();
+// The cache folder of this process's environment, read when the service
+// starts and again only when one of its two files has changed (its time or
+// size), so an `hfp_predict --update-solar` is seen without a restart and a
+// request costs two stats, never a parse. Nothing is ever downloaded here.
+class SolarCache {
+  public:
+    SolarCache();
+    std::shared_ptr<const SolarSource> current() const;
+
+  private:
+    struct Stamp {
+        std::filesystem::file_time_type time{};
+        std::uintmax_t size = 0;
+        bool present = false;
+        bool operator==(const Stamp&) const = default;
+    };
+    std::array<Stamp, 2> stamps() const;
+
+    std::optional<std::string> dir_;  // none: no cache folder at all
+    mutable std::mutex mutex_;
+    mutable std::array<Stamp, 2> read_;
+    mutable std::shared_ptr<const SolarSource> source_;
+};
 
 // ssn=auto made a number as the command line makes it: the smoothed
 // sunspot number of the options' one month (else the settings' month) of
 // --year, else of `this_year`. Options without ssn=auto come back as given.
-predict::Result<predict::Options> withSolarIndex(predict::Options o, const SolarSource& solar,
+predict::Result<predict::Options> withSolarIndex(predict::Options o, const SolarCache& solar,
                                                  const predict::Defaults& defaults, int this_year);
 
 // --best or --to as the JSON hfp_predict writes for them; a --to without

@@ -221,17 +221,31 @@ TEST_F(ServeViews, RefusalsInTheCommandLinesWords) {
     }
 }
 
-TEST_F(ServeViews, SsnAutoFromTheTablesCachedWhenTheServerStarted) {
+TEST_F(ServeViews, SsnAutoFromTheCachedTablesAsTheyAreNow) {
     writeCache();
     startServer();
-    // Read at the start: the files gone since change nothing.
-    std::filesystem::remove_all(cache());
     const Query point = {{"tx", "FN42"},  {"rx", "JA"},     {"month", "4"},
                          {"ssn", "auto"}, {"year", "2024"}, {"hours", "12"}};
     const Query to = {{"tx", "FN42"},  {"to", "continents"}, {"month", "5"},
                       {"ssn", "auto"}, {"year", "2024"},     {"hours", "12"}};
     const Query map = {{"tx", "FN42"},  {"month", "6"},  {"ssn", "auto"}, {"year", "2024"},
                        {"hours", "12"}, {"freqs", "14"}, {"grid", "10"}};
+    expectSame("/api/v1/predict", point, {"-f", "json"});
+    httplib::Result before = get(target("/api/v1/predict", point));
+    ASSERT_TRUE(before);
+    // The tables gone: refused as the command line refuses; back with
+    // another value (as an update leaves them): read again, no restart.
+    std::filesystem::remove_all(cache());
+    expectSameRefusal("/api/v1/predict", point, {"-f", "json"});
+    writeText(cache() / "observed-solar-cycle-indices.json",
+              R"([{"time-tag":"2024-04","ssn":136.5,"smoothed_ssn":99}])");
+    writeText(cache() / "predicted-solar-cycle.json", kPredicted);
+    expectSame("/api/v1/predict", point, {"-f", "json"});
+    httplib::Result after = get(target("/api/v1/predict", point));
+    ASSERT_TRUE(after);
+    EXPECT_NE(before->body, after->body);
+    EXPECT_NE(after->body.find("\"ssn\": 99,"), std::string::npos);
+
     // What hfp_predict makes of the same tables.
     writeCache();
     expectSame("/api/v1/predict", point, {"-f", "json"});
