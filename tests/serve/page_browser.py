@@ -290,8 +290,10 @@ def run(b, base, screenshot, narrow):
         if w is not None:
             check("total reliability %d %%" % w in label, "label " + label)
     check(seen == {(h, f) for h in range(24) for f in BANDS}, "cells not every hour and band")
-    now_cols = b.js("[...document.querySelectorAll('#heat .hour.now')].length")
-    check(now_cols == 1, "hours marked now: %r" % now_cols)
+    # One hour framed as now (whichever it is), its nine cells with it.
+    now = b.js("[[...document.querySelectorAll('#heat .hour.now')].map(e => e.dataset.hour), "
+               "[...document.querySelectorAll('#heat .cell.now')].map(e => e.dataset.hour)]")
+    check(len(now[0]) == 1 and now[1] == now[0] * 9, "the hour marked now: %r" % now)
     muf = b.js("document.querySelector('#muf .over').getAttribute('points')")
     check(len(muf.split()) >= 12, "MUF curve points: " + muf)
 
