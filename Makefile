@@ -26,7 +26,7 @@ run:
 	@$(MAKE) --no-print-directory configure
 	cmake --build $(BUILD) -j $(JOBS) --target hfp_mvx
 	@mkdir -p run
-	@for f in data/*; do b=$$(basename $$f); [ -e run/$$b ] || cp $$f run/$$b; done
+	@for f in data/*; do b=$$(basename $$f); [ -f $$f ] || continue; [ -e run/$$b ] || cp $$f run/$$b || exit 1; done
 	@cd run && { $(abspath $(BUILD))/app/hfp_mvx; s=$$?; [ $$s -eq 0 ] || [ $$s -eq 1 ] || [ $$s -eq 130 ] || exit $$s; }
 
 test:
@@ -43,7 +43,9 @@ test-clang:
 # (run-clang-tidy 14 has no -warnings-as-errors: its log is searched instead.)
 tidy:
 	@sh tools/debian-deps.sh checks
-	cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CLANG_FLAGS) >/dev/null
+	@# A tree CI already built (with the sanitizers) is read as it is configured.
+	@[ -f $(CLANG_BUILD)/compile_commands.json ] || \
+	  cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CLANG_FLAGS) >/dev/null
 	@# Generated headers (the built-in files) must exist before the sources are read.
 	cmake --build $(CLANG_BUILD) -j $(JOBS) >/dev/null
 	@$(RUN_CLANG_TIDY) -p $(CLANG_BUILD) -j $(JOBS) -quiet >$(CLANG_BUILD)/tidy.log 2>&1; rc=$$?; \
