@@ -486,6 +486,18 @@ TEST(P533Views, BestAndToTakeTheirRowsFromThePointPrediction) {
         EXPECT_EQ(std::stod(h[b.at("totrel_pct")]), top);
     }
 
+    const auto best_json =
+        hfpPredict(with(common, {"--rx", "51,0", "--best", "-f", "json"}), folder);
+    ASSERT_EQ(best_json.status(), 0) << best_json.err;
+    const nlohmann::json bj = nlohmann::json::parse(best_json.out);
+    EXPECT_EQ(bj["inputs"]["model"], "p533");
+    for (const auto& h : bj["hours"])
+        EXPECT_FALSE(h.contains("pathrel_pct") || h.contains("sigrel_pct"));
+    const auto best_text = hfpPredict(with(common, {"--rx", "51,0", "--best"}), folder);
+    ASSERT_EQ(best_text.status(), 0) << best_text.err;
+    EXPECT_EQ(best_text.out.find("%PATH"), std::string::npos);
+    EXPECT_NE(best_text.out.find("Model p533"), std::string::npos);
+
     const auto to = hfpPredict(with(common, {"--to", "JA,VK", "-f", "csv"}), folder);
     ASSERT_EQ(to.status(), 0) << to.err;
     const Csv t = csvOf(to.out);
