@@ -112,6 +112,8 @@ Result<Prediction> predict(const Built& built_run, RowSink* also) {
         out.rows = p533Rows(
             built->in, {run.tx.lat_deg, run.tx.lon_east_deg, run.rx.lat_deg, run.rx.lon_east_deg,
                         run.long_path, built->min_elevation_entry_deg});
+        // The elevation the method was given, not the mvx hop search's.
+        out.run.min_elevation_deg = built->min_elevation_entry_deg;
         normaliseAntennaCode(out.run.tx.antenna);
         normaliseAntennaCode(out.run.rx.antenna);
         return out;
