@@ -289,7 +289,8 @@ class BestHour:
     """One hour of :func:`best`, named as ``hfp_predict --best -f csv``'s
     columns: the path MUF and the FOT (0.85 x MUF, None in an hour without a
     mode), the band with the highest total reliability and its figures (None
-    when no band has a mode)."""
+    when no band has a mode; ``pathrel_pct`` and ``sigrel_pct`` None with
+    ``model="p533"``, whose method gives neither)."""
 
     month: int
     time_utc: str

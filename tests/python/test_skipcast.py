@@ -147,6 +147,9 @@ def test_p533_rows_have_none_for_what_only_the_mvx_model_gives():
         assert r.gain_dbi is None
         assert (r.p533_mode is None) == (r.mode is None)
     assert all(r.p533_mode is None and r.p533_bmuf_mhz is None for r in mvx)
+    hours = skipcast.best("FN31pr", "JA", month=6, hours=[0, 12], model="p533")
+    assert any(h.band_mhz is not None for h in hours)
+    assert all(h.pathrel_pct is None and h.sigrel_pct is None for h in hours)
 
 
 @pytest.mark.parametrize("args,kwargs,cli", MAP_CASES)
