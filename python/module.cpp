@@ -152,12 +152,12 @@ py::tuple bestTable(const std::vector<std::string>& args) {
         // The method gives no path or signal reliability of its own.
         const bool mvx = b && t.run.model != Model::P533;
         const PredictionRow p = b ? *h.best : PredictionRow{};
-        hours.append(py::make_tuple(
-            t.month, clockText(h.time), orNone(h.muf_mhz), orNone(h.fot_mhz),
-            b ? number(p.FREQ) : none, b ? py::object(py::str(p.HOPTEXT)) : none,
-            b ? number(p.TOTREL) : none, b ? number(p.SNR) : none, b ? number(p.ELE) : none,
-            mvx ? number(p.PATHREL) : none, mvx ? number(p.SIGREL) : none,
-            b ? number(p.DBUV) : none));
+        hours.append(py::make_tuple(t.month, clockText(h.time), orNone(h.muf_mhz),
+                                    orNone(h.fot_mhz), b ? number(p.FREQ) : none,
+                                    b ? py::object(py::str(p.HOPTEXT)) : none,
+                                    b ? number(p.TOTREL) : none, b ? number(p.SNR) : none,
+                                    b ? number(p.ELE) : none, mvx ? number(p.PATHREL) : none,
+                                    mvx ? number(p.SIGREL) : none, b ? number(p.DBUV) : none));
     }
     return py::make_tuple(hours, stationsTuple(t.run));
 }
