@@ -528,7 +528,7 @@ TEST(P533Maps, CellsAreThePointPredictionsAtTheirCentresNotTheMvxModels) {
                                            "100",      "--map",  "--hours",    "12",     "--freqs",
                                            "7,21",     "--grid", "10",         "-f",     "csv",
                                            "--figure", "snr",    "--settings", kSettings};
-    const auto mapOf = [&](const char* model) {
+    const auto mapOf = [&](const char* model, int jobs = 3) {
         Result<Options> o = parseOptions(with(args, {"--model", model}));
         EXPECT_TRUE(o) << o.error();
         Result<Defaults> d = defaultsFor(o->settings);
@@ -537,7 +537,7 @@ TEST(P533Maps, CellsAreThePointPredictionsAtTheirCentresNotTheMvxModels) {
         Result<Built> built = build(*point, *d, RunForm::SingleTime);
         EXPECT_TRUE(built) << built.error();
         const MapRequest request = mapRequestOf(*o, *point, *d);
-        ThreadPool pool(3);
+        ThreadPool pool(jobs);
         Result<MapValues> v = computeMap(built->in, request.setup, request.grid, pool);
         EXPECT_TRUE(v) << v.error();
         return *v;
@@ -555,6 +555,12 @@ TEST(P533Maps, CellsAreThePointPredictionsAtTheirCentresNotTheMvxModels) {
     }
     const MapValues p533 = mapOf("p533");
     const MapValues mvx = mapOf("mvx");
+    // Any number of workers gives the same cells.
+    const MapValues alone = mapOf("p533", 1);
+    ASSERT_EQ(alone.value.size(), p533.value.size());
+    for (std::size_t i = 0; i < alone.value.size(); ++i)
+        EXPECT_TRUE(alone.value[i] == p533.value[i] ||
+                    (std::isnan(alone.value[i]) && std::isnan(p533.value[i])));
     ASSERT_EQ(p533.slices(), 2u);
     std::size_t differ = 0;
     for (std::size_t i = 0; i < mvx.value.size(); ++i)
