@@ -61,6 +61,7 @@ constexpr Parameter kParameters[] = {
     {"figure", Kind::Value},
     {"single-e", Kind::Flag},
     {"mode", Kind::Value},
+    {"model", Kind::Value},
     {"grid", Kind::MapValue},
     {"projection", Kind::MapValue},
     {"mark", Kind::MapValue},
