@@ -403,6 +403,30 @@ def run(b, base, screenshot, narrow):
                "document.querySelectorAll('#heat .cell').length === 216" %
                json.dumps(STATION["tx"]), "the form from local storage")
 
+    # The second model: the cells are the API's p533 answer, every figure named.
+    b.js("(() => { const e = document.getElementById('model'); e.value = 'p533'; "
+         "e.dispatchEvent(new Event('change')); return true; })()")
+    b.js("document.getElementById('rx').focus(), true")
+    b.key("Enter", "Enter", 13, "\r")
+    b.wait_for("[...document.querySelectorAll('#heat .cell')].some(c => "
+               "(c.getAttribute('aria-label') || '').includes('dB\\u00b5V/m')) && "
+               "document.getElementById('map').complete && "
+               "document.getElementById('map').src.includes('model=p533')", "the p533 prediction")
+    check(b.js("document.getElementById('status').className") != "error",
+          "status: " + b.js("document.getElementById('status').textContent"))
+    rx = b.js("document.getElementById('rx').value")
+    doc = json.loads(get(base + "/api/v1/predict?" +
+                         station_query([("rx", rx), ("model", "p533")])))
+    want = {(int(r["time_utc"][:2]), "%g" % r["freq_mhz"]):
+            ("" if r["mode"] == "none" else str(r["totrel_pct"])) for r in doc["rows"]}
+    got = b.js("[...document.querySelectorAll('#heat .cell')].map(c => [Number(c.dataset.hour), "
+               "c.dataset.band, c.dataset.totrel, c.getAttribute('aria-label')])")
+    check(len(got) == 216, "p533 cells: %d" % len(got))
+    for hour, band, totrel, label in got:
+        check(totrel == want[(hour, band)], "p533 cell %02d:00 %s MHz shows %r, the API %r" %
+              (hour, band, totrel, want[(hour, band)]))
+        check("undefined" not in label and "null" not in label, "p533 label " + label)
+
     # 360 px wide: nothing wider than the screen.
     b.viewport(360, 740, True)
     b.pump(0.5)
