@@ -41,7 +41,7 @@ set(package_lib libskipcast0)
 set(package_dev libskipcast-dev)
 set(package_python python3-skipcast)
 set(MVX_DEB_COMPONENTS programs lib dev)
-if(TARGET _skipcast)
+if(TARGET mvx_python)
   list(APPEND MVX_DEB_COMPONENTS python)
 endif()
 foreach(component IN LISTS MVX_DEB_COMPONENTS)
@@ -123,7 +123,7 @@ the manual page skipcast(3) for building programs against the library.")
 
 # The module is built for one Python 3 version (its file name says which);
 # dpkg-shlibdeps adds the libraries it links.
-if(TARGET _skipcast)
+if(TARGET mvx_python)
   math(EXPR mvx_python_next "${MVX_PYTHON_MINOR} + 1")
   set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME ${package_python})
   set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
