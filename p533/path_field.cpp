@@ -21,7 +21,7 @@ constexpr double kCompositeHeightKm = 300.0;
 constexpr double kPoleLat = 78.5, kPoleLonEast = -68.2;  // the dipole's north pole
 constexpr double kDipoleGauss = 0.311;                   // equatorial field at the ground
 constexpr double kGyroMhzPerGauss = 2.8;
-constexpr double kMaxSsn = 160;
+constexpr double kAbsorptionSsnCap = 160;
 constexpr double kLzDb = 9.14;   // excess system loss, ray-hop
 constexpr double kLyDb = -0.17;  // its counterpart in the composite method
 constexpr double kNoField = -200;
@@ -490,7 +490,7 @@ void PathSetup::Impl::rayHop(PathTrace& t, double hour, double f, const Subsolar
         loss_points = {*t1k, *td0, 0, *rd0, *r1k};
     }
     const double mid_local = wrapHour(hour + mid.lon_east_deg / 15);
-    const double ssn = std::min(circuit.ssn, kMaxSsn);
+    const double ssn = std::min(circuit.ssn, kAbsorptionSsnCap);
     const double pt = circuit.tx_power_dbw - 30;  // dB(1 kW)
 
     const auto addMode = [&](bool e_layer, int n, double height, double basic_muf, double screening,
