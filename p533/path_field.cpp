@@ -275,6 +275,7 @@ double interpolateDay(const std::array<double, 24>& v, double hour) {
 struct PathSetup::Impl {
     Circuit circuit;
     LayerSource layers;
+    DaySource day;
     LatLon tx, rx;
     double bearing = 0;  // from the transmitter along the path taken
     double distance = 0;
@@ -316,6 +317,18 @@ SubsolarPoint sunOf(int month, double hour) {
     return subsolarPoint(2000, month, 15, wrapHour(hour));
 }
 
+// The sun of every month's whole hours, formed once.
+const SubsolarPoint& sunAtWholeHour(int month, int hour) {
+    static const auto table = [] {
+        std::array<std::array<SubsolarPoint, 24>, 12> t{};
+        for (int m = 1; m <= 12; ++m)
+            for (int h = 0; h < 24; ++h)
+                t[static_cast<std::size_t>(m - 1)][static_cast<std::size_t>(h)] = sunOf(m, h);
+        return t;
+    }();
+    return table[static_cast<std::size_t>(month - 1)][static_cast<std::size_t>(hour)];
+}
+
 }  // namespace
 
 void PathSetup::Impl::formComposite() {
@@ -355,11 +368,20 @@ void PathSetup::Impl::formComposite() {
     std::array<double, 2> fh300{};
     for (std::size_t e = 0; e < 2; ++e) {
         fh300[e] = magneticAt(ends[e]).fh300;
-        for (int h = 0; h < 24; ++h) {
-            const LayerFigures l = layers(ends[e].lat, ends[e].lon, h);
-            const double f4 = 1.1 * l.foF2_mhz * l.m3000f2;
-            const double fz = l.foF2_mhz + 0.5 * fh300[e];
-            fbm[e][static_cast<std::size_t>(h)] = fz + (f4 - fz) * fd;
+        F2Day f2;
+        if (day) {
+            f2 = day(ends[e].lat, ends[e].lon);
+        } else {
+            for (std::size_t h = 0; h < 24; ++h) {
+                const LayerFigures l = layers(ends[e].lat, ends[e].lon, static_cast<double>(h));
+                f2.foF2_mhz[h] = l.foF2_mhz;
+                f2.m3000f2[h] = l.m3000f2;
+            }
+        }
+        for (std::size_t h = 0; h < 24; ++h) {
+            const double f4 = 1.1 * f2.foF2_mhz[h] * f2.m3000f2[h];
+            const double fz = f2.foF2_mhz[h] + 0.5 * fh300[e];
+            fbm[e][h] = fz + (f4 - fz) * fd;
         }
     }
     fh = (fh300[0] + fh300[1]) / 2;
@@ -386,20 +408,32 @@ void PathSetup::Impl::formComposite() {
     }
 
     // The lower reference frequency fL from the sun at the 90 km penetration points.
-    std::vector<LatLon> pen;
+    // Each point's sines and cosines once: cos chi = sin lat sin dec + cos lat cos dec cos(lon -
+    // sun).
+    struct Trig {
+        double sin_lat, cos_lat, sin_lon, cos_lon;
+    };
+    std::vector<Trig> pen;
+    const auto trigOf = [](LatLon p) {
+        return Trig{std::sin(p.lat * kRad), std::cos(p.lat * kRad), std::sin(p.lon * kRad),
+                    std::cos(p.lon * kRad)};
+    };
     for (int i = 0; i < hops_l; ++i) {
-        pen.push_back(pointAt(i * dl + dh90));
-        pen.push_back(pointAt((i + 1) * dl - dh90));
+        pen.push_back(trigOf(pointAt(i * dl + dh90)));
+        pen.push_back(trigOf(pointAt((i + 1) * dl - dh90)));
     }
     const double aw = winterAnomaly(mid.lat, circuit.month);
     const double fln = std::sqrt(d / 3000);
     const double ssn = circuit.ssn;
     for (int h = 0; h < 24; ++h) {
-        const SubsolarPoint sun = sunOf(circuit.month, h);
+        const SubsolarPoint& sun = sunAtWholeHour(circuit.month, h);
+        const double sd = std::sin(sun.lat_deg * kRad), cd = std::cos(sun.lat_deg * kRad);
+        const double ss = std::sin(sun.lon_east_deg * kRad), cs = std::cos(sun.lon_east_deg * kRad);
         double sum = 0;
-        for (const LatLon& p : pen) {
-            const double chi = sunZenithDeg(sun, p.lat, p.lon);
-            if (chi < 90) sum += std::sqrt(std::cos(chi * kRad));
+        for (const Trig& p : pen) {
+            const double cos_chi =
+                p.sin_lat * sd + p.cos_lat * cd * (p.cos_lon * cs + p.sin_lon * ss);
+            if (cos_chi > 0) sum += std::sqrt(cos_chi);
         }
         const double day =
             5.3 * std::sqrt((1 + 0.009 * ssn) * sum / (std::cos(i90) * std::log(9.5e6 / slant_m))) -
@@ -620,10 +654,11 @@ void PathSetup::Impl::rayHop(PathTrace& t, double hour, double f, const Subsolar
     }
 }
 
-PathSetup::PathSetup(const Circuit& circuit, LayerSource layers) {
+PathSetup::PathSetup(const Circuit& circuit, LayerSource layers, DaySource day) {
     auto impl = std::make_shared<Impl>();
     impl->circuit = circuit;
     impl->layers = std::move(layers);
+    impl->day = std::move(day);
     impl->tx = {circuit.tx_lat_deg, wrapLon(circuit.tx_lon_east_deg)};
     impl->rx = {circuit.rx_lat_deg, wrapLon(circuit.rx_lon_east_deg)};
     const double short_km = distanceKm(impl->tx, impl->rx);
@@ -645,7 +680,11 @@ PathTrace PathSetup::trace(double hour_utc, double freq_mhz) const {
     t.distance_km = m.distance;
     const double d = m.distance;
     const double hour = wrapHour(hour_utc);
-    if (d < 9000) m.rayHop(t, hour, freq_mhz, sunOf(m.circuit.month, hour));
+    const double whole = std::round(hour);
+    const SubsolarPoint sun = std::fabs(hour - whole) < 1e-9
+                                  ? sunAtWholeHour(m.circuit.month, static_cast<int>(whole) % 24)
+                                  : sunOf(m.circuit.month, hour);
+    if (d < 9000) m.rayHop(t, hour, freq_mhz, sun);
     if (d > 7000) m.compositeAt(t, hour, freq_mhz);
     if (d <= 7000) return t;
 

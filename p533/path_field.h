@@ -2,6 +2,7 @@
 // The path: control points, MUFs, E-layer screening and the median field
 // strength (the ray-hop method up to 7000 km, the composite mode method
 // beyond 9000 km and the interpolation between).
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,16 @@ struct PathField {
 // The ionosphere at a point and UTC hour (lat north, lon EAST, degrees).
 using LayerSource =
     std::function<LayerFigures(double lat_deg, double lon_east_deg, double hour_utc)>;
+
+// foF2 and M(3000)F2 at one point at the 24 whole UTC hours 0..23, for the
+// composite method's day-long view of its two control points.
+struct F2Day {
+    std::array<double, 24> foF2_mhz{}, m3000f2{};
+};
+using DaySource = std::function<F2Day(double lat_deg, double lon_east_deg)>;
+
+// The built-in maps' foF2 and M(3000)F2 at a point through the day.
+F2Day f2DayAt(const Coefficients& month, double lat_deg, double lon_east_deg, double ssn);
 
 // Every intermediate figure of one hour and frequency, for checking by hand.
 struct PathPoint {
@@ -72,8 +83,10 @@ class PathSetup {
   public:
     // On the built-in monthly maps.
     explicit PathSetup(const Circuit& circuit);
-    // On any ionosphere (tests give the control points' figures by hand).
-    PathSetup(const Circuit& circuit, LayerSource layers);
+    // On any ionosphere (tests give the control points' figures by hand);
+    // `day` where a whole day at a point comes cheaper than 24 hours asked
+    // one by one (the same figures as `layers` at those hours).
+    PathSetup(const Circuit& circuit, LayerSource layers, DaySource day = {});
     PathField at(double hour_utc, double freq_mhz) const;
     PathTrace trace(double hour_utc, double freq_mhz) const;
 
