@@ -26,7 +26,7 @@ run:
 	@$(MAKE) --no-print-directory configure
 	cmake --build $(BUILD) -j $(JOBS) --target hfp_mvx
 	@mkdir -p run
-	@for f in data/*; do b=$$(basename $$f); [ -e run/$$b ] || cp $$f run/$$b; done
+	@for f in data/*; do b=$$(basename $$f); [ -f $$f ] || continue; [ -e run/$$b ] || cp $$f run/$$b || exit 1; done
 	@cd run && { $(abspath $(BUILD))/app/hfp_mvx; s=$$?; [ $$s -eq 0 ] || [ $$s -eq 1 ] || [ $$s -eq 130 ] || exit $$s; }
 
 test:

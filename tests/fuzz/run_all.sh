@@ -34,7 +34,36 @@ fuzz_tmp=${TMPDIR:-/tmp}
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then fuzz_tmp=/dev/shm; fi
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/mvx_fuzz.XXXXXX")
+
+# One fuzzer's run; its verdict goes to $work/verdict, its status to $work/status.
+fuzz_one() {
+  local name=$1 seeds=$2 fuzzer=$3 work=$4
+  mkdir -p "$work/corpus" "$work/findings"
+  cp "$seeds"/* "$work/corpus/"
+  if TMPDIR=$fuzz_tmp "$fuzzer" -max_total_time="$seconds" -max_len="$(max_len "$name")" -timeout=10 \
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/findings/" \
+    "$work/corpus" >"$work/log" 2>&1; then
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log")
+    echo "ok   $name: ${runs:-?} runs in ${seconds}s" >"$work/verdict"
+    echo 0 >"$work/status"
+  else
+    echo 1 >"$work/status"
+    {
+      echo "FAIL $name:"
+      grep -E "property broken|runtime error|ERROR: (AddressSanitizer|libFuzzer|LeakSanitizer)" \
+        "$work/log" | head -5 | sed 's/^/  /' || true
+      for f in "$work"/findings/*; do
+        if [ -e "$f" ]; then echo "  reproducer: $f"; fi
+      done
+      echo "  log: $work/log"
+    } >"$work/verdict" || true
+  fi
+}
+
+# Each fuzzer is one process on one core: as many at once as there are cores.
+slots=$(nproc 2>/dev/null || echo 1)
 status=0
+names=()
 for seeds in "$here"/corpus/*/; do
   name=$(basename "$seeds")
   fuzzer="$build/tests/fuzz/fuzz_$name"
@@ -43,24 +72,14 @@ for seeds in "$here"/corpus/*/; do
     status=1
     continue
   fi
-  work="$scratch/$name"
-  mkdir -p "$work/corpus" "$work/findings"
-  cp "$seeds"/* "$work/corpus/"
-  if TMPDIR=$fuzz_tmp "$fuzzer" -max_total_time="$seconds" -max_len="$(max_len "$name")" -timeout=10 \
-    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/findings/" \
-    "$work/corpus" >"$work/log" 2>&1; then
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log")
-    echo "ok   $name: ${runs:-?} runs in ${seconds}s"
-  else
-    status=1
-    echo "FAIL $name:"
-    grep -E "property broken|runtime error|ERROR: (AddressSanitizer|libFuzzer|LeakSanitizer)" \
-      "$work/log" | head -5 | sed 's/^/  /'
-    for f in "$work"/findings/*; do
-      [ -e "$f" ] && echo "  reproducer: $f"
-    done
-    echo "  log: $work/log"
-  fi
+  while [ "$(jobs -rp | wc -l)" -ge "$slots" ]; do wait -n || true; done
+  names+=("$name")
+  fuzz_one "$name" "$seeds" "$fuzzer" "$scratch/$name" &
+done
+wait
+for name in "${names[@]}"; do
+  cat "$scratch/$name/verdict" 2>/dev/null || echo "FAIL $name: no verdict"
+  [ "$(cat "$scratch/$name/status" 2>/dev/null)" = 0 ] || status=1
 done
 # Findings and logs stay for inspection; a clean run leaves nothing behind.
 if [ $status -eq 0 ]; then rm -rf "$scratch"; fi

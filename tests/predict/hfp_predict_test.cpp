@@ -859,7 +859,7 @@ TEST(HfpPredict, EveryRefusalIsOneLineAndStatusTwoAndLeavesTheOutputAlone) {
 // Running out of memory is one line and a status of its own. The address
 // sanitizer needs more address space than the limit leaves.
 TEST(HfpPredict, OutOfMemoryIsOneLineWithStatusThree) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(MVX_SANITIZED)
     GTEST_SKIP() << "under the address sanitizer";
 #else
     Folder folder;

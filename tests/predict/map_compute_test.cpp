@@ -322,7 +322,7 @@ TEST(MapMemory, ALargeCsvMapStaysSmallAndHoldsThePointPredictions) {
     run.timeout = std::chrono::milliseconds(240000);
     const testing::ProcessResult r = testing::runProcess(run);
     ASSERT_EQ(r.status(), 0) << r.err;
-#if !defined(__SANITIZE_ADDRESS__) && !defined(MVX_SHORT_MAP_MEMORY)
+#if !defined(MVX_SANITIZED)
     EXPECT_LE(r.max_rss_kb, 64 * 1024) << "peak resident memory";
 #endif
 
