@@ -223,6 +223,7 @@ TEST(PathField, EightThreadsAskingOneSetupAgree) {
     const std::vector<double> alone = sweep();
     std::vector<std::vector<double>> got(8);
     std::vector<std::thread> threads;
+    threads.reserve(got.size());
     for (auto& g : got) threads.emplace_back([&g, &sweep] { g = sweep(); });
     for (auto& th : threads) th.join();
     for (const auto& g : got) EXPECT_EQ(g, alone);
