@@ -312,9 +312,9 @@ struct PathSetup::Impl {
 namespace {
 
 SubsolarPoint sunOf(int month, double hour) {
-    // The middle of the month in a year of the present epoch: the method's
-    // figures are monthly medians.
-    return subsolarPoint(2000, month, 15, wrapHour(hour));
+    // The middle of the month in a common year, the same sun as the foE
+    // formula's: the method's figures are monthly medians.
+    return subsolarPoint(2001, month, 15, wrapHour(hour));
 }
 
 // The sun of every month's whole hours, formed once.

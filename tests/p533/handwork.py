@@ -57,8 +57,7 @@ class Path:
 
 def sun(month, hour):
     days = {1: 0, 2: 31, 3: 59, 4: 90, 5: 120, 6: 151, 7: 181, 8: 212, 9: 243, 10: 273, 11: 304, 12: 334}
-    leap = 1 if month > 2 else 0  # 2000 was a leap year
-    n = days[month] + leap + 15 - 1 - 0.5 + hour / 24  # days after 2000-01-01 12:00
+    n = 366 + days[month] + 15 - 1 - 0.5 + hour / 24  # days after 2000-01-01 12:00, in 2001
     L = (280.460 + 0.9856474 * n) % 360
     g = ((357.528 + 0.9856003 * n) % 360) * RAD
     lam = (L + 1.915 * math.sin(g) + 0.020 * math.sin(2 * g)) * RAD

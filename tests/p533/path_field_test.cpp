@@ -88,24 +88,24 @@ TEST(PathField, ShortPathEachSectionByHand) {
     EXPECT_NEAR(m.layers.foF2_mhz, 8.1548, 1e-4);
     EXPECT_NEAR(m.fh300_mhz, 1.2122, 1e-4);
     EXPECT_NEAR(m.dip100_deg, 64.2477, 1e-4);
-    EXPECT_NEAR(m.zenith_deg, 49.6728, 1e-4);
+    EXPECT_NEAR(m.zenith_deg, 49.7624, 1e-4);
     EXPECT_NEAR(t.dmax_km, 4000, 1e-6);
     // 1F2 is screened: 9 MHz is below the E layer's 9.89 MHz at its angle.
     expectModes(
         t,
         {
-            {"1E", true, 6.7675, 16.5877, 0, 1310.846, 225.4289, 15.3506, 0, 0.7, 16.6083},
-            {"2E", true, 17.3506, 10.4070, 0, 1365.494, 375.8326, 32.1130, 0, 0.7, -2.5088},
-            {"3E", true, 26.0816, 7.6655, 0, 1451.472, 428.8116, 40.4815, 24.1934, 0.7, -37.6010},
-            {"1F2", false, 19.9233, 18.1954, 9.8946, 1419.944, 433.9560, 16.7874, 0, 0.7, 14.4771},
-            {"2F2", true, 38.6386, 12.1095, 5.8988, 1711.240, 344.4356, 15.8871, 0, 0.7, 11.7567},
-            {"3F2", true, 50.6540, 10.3309, 4.8323, 2108.768, 331.3716, 18.7816, 0, 0.7, 5.0479},
-            {"4F2", true, 58.5647, 9.6189, 4.4015, 2563.724, 329.4427, 22.6766, 0, 0.7, -2.5441},
-            {"5F2", true, 64.0030, 9.2732, 4.1877, 3050.535, 326.4659, 26.7254, 0, 0.7, -10.1029},
-            {"6F2", true, 67.9132, 9.0834, 4.0670, 3556.146, 326.3102, 31.1316, 0, 0.7, -17.8411},
+            {"1E", true, 6.7675, 16.5877, 0, 1310.846, 225.4361, 15.3511, 0, 0.7, 16.6079},
+            {"2E", true, 17.3506, 10.4070, 0, 1365.494, 375.8444, 32.1140, 0, 0.7, -2.5098},
+            {"3E", true, 26.0816, 7.6655, 0, 1451.472, 428.8251, 40.4828, 24.1934, 0.7, -37.6023},
+            {"1F2", false, 19.9233, 18.1954, 9.8946, 1419.944, 433.9697, 16.7880, 0, 0.7, 14.4766},
+            {"2F2", true, 38.6386, 12.1095, 5.8988, 1711.240, 344.4465, 15.8876, 0, 0.7, 11.7562},
+            {"3F2", true, 50.6540, 10.3309, 4.8323, 2108.768, 331.3821, 18.7822, 0, 0.7, 5.0473},
+            {"4F2", true, 58.5647, 9.6189, 4.4015, 2563.724, 329.4531, 22.6774, 0, 0.7, -2.5448},
+            {"5F2", true, 64.0030, 9.2732, 4.1877, 3050.535, 326.4762, 26.7262, 0, 0.7, -10.1037},
+            {"6F2", true, 67.9132, 9.0834, 4.0670, 3556.146, 326.3205, 31.1325, 0, 0.7, -17.8421},
         });
-    EXPECT_NEAR(t.es_dbuvm, 18.1433, 2e-3);
-    EXPECT_NEAR(t.field.field_dbuvm, 18.1433, 2e-3);
+    EXPECT_NEAR(t.es_dbuvm, 18.1428, 2e-3);
+    EXPECT_NEAR(t.field.field_dbuvm, 18.1428, 2e-3);
     EXPECT_NEAR(t.field.basic_muf_mhz, 18.1954, 1e-3);
     EXPECT_NEAR(t.field.op_muf_mhz, 20.9248, 1e-3);
     EXPECT_EQ(t.field.mode, "1E");
@@ -124,21 +124,21 @@ TEST(PathField, Between7000And9000BlendsBothMethods) {
     const PathPoint& r1 = pointNamed(t, "R-1000");
     EXPECT_NEAR(r1.lat_deg, 44.0308, 1e-4);
     EXPECT_NEAR(r1.layers.foE_mhz, 3.4390, 1e-4);
-    EXPECT_NEAR(r1.zenith_deg, 53.8335, 1e-4);
+    EXPECT_NEAR(r1.zenith_deg, 53.9103, 1e-4);
     // Beyond 4000 km no E modes and no screening; the F2 height from the
     // lower-foF2 end point.
     expectModes(
         t,
         {
-            {"3F2", true, 9.8534, 11.1312, 0, 7641.345, 214.3085, 16.6758, 26.0410, 5.32, -34.6902},
-            {"4F2", true, 15.9502, 9.7133, 0, 7850.358, 173.7126, 13.7379, 38.8927, 5.32, -46.8384},
-            {"5F2", true, 21.2344, 8.5353, 0, 8107.618, 159.6597, 12.8679, 52.8174, 5.32, -62.1732},
-            {"6F2", true, 25.9508, 7.6197, 0, 8410.057, 155.8928, 12.9127, 66.6140, 5.32, -78.3328},
-            {"7F2", true, 30.2044, 6.9187, 0, 8753.439, 155.0128, 13.2810, 79.6458, 5.32, -94.0803},
-            {"8F2", true, 34.0551, 6.3799, 0, 9133.328, 153.9608, 13.7042, 80.0, 5.32, -97.2268},
+            {"3F2", true, 9.8534, 11.1312, 0, 7641.345, 214.1372, 16.6625, 26.0410, 5.32, -34.6769},
+            {"4F2", true, 15.9502, 9.7133, 0, 7850.358, 173.5483, 13.7249, 38.8927, 5.32, -46.8254},
+            {"5F2", true, 21.2344, 8.5353, 0, 8107.618, 159.4981, 12.8548, 52.8174, 5.32, -62.1601},
+            {"6F2", true, 25.9508, 7.6197, 0, 8410.057, 155.7324, 12.8995, 66.6140, 5.32, -78.3195},
+            {"7F2", true, 30.2044, 6.9187, 0, 8753.439, 154.8526, 13.2673, 79.6458, 5.32, -94.0666},
+            {"8F2", true, 34.0551, 6.3799, 0, 9133.328, 153.8007, 13.6900, 80.0, 5.32, -97.2126},
         });
     EXPECT_NEAR(t.modes[0].height_km, 336.3545, 1e-3);
-    EXPECT_NEAR(t.es_dbuvm, -34.4256, 2e-3);
+    EXPECT_NEAR(t.es_dbuvm, -34.4123, 2e-3);
     EXPECT_EQ(t.hops_m, 3);
     EXPECT_EQ(t.hops_l, 3);
     EXPECT_NEAR(t.elevation_m_deg, 8.3076, 1e-3);
@@ -147,9 +147,9 @@ TEST(PathField, Between7000And9000BlendsBothMethods) {
     EXPECT_NEAR(t.gap_db, 0.9655, 1e-3);
     EXPECT_NEAR(t.fh_mhz, 1.3485, 1e-3);
     EXPECT_NEAR(t.fm_mhz, 18.2228, 1e-3);
-    EXPECT_NEAR(t.fl_mhz, 7.4722, 1e-3);
-    EXPECT_NEAR(t.el_dbuvm, -15.5735, 2e-3);
-    EXPECT_NEAR(t.field.field_dbuvm, -32.2001, 2e-3);
+    EXPECT_NEAR(t.fl_mhz, 7.4643, 1e-3);
+    EXPECT_NEAR(t.el_dbuvm, -15.5577, 2e-3);
+    EXPECT_NEAR(t.field.field_dbuvm, -32.1865, 2e-3);
     EXPECT_NEAR(t.field.basic_muf_mhz, 11.1312, 1e-3);
     EXPECT_NEAR(t.field.op_muf_mhz, 12.8009, 1e-3);
     EXPECT_EQ(t.field.mode, "3F2");
@@ -169,13 +169,13 @@ TEST(PathField, LongWayRoundByTheCompositeMethod) {
     EXPECT_NEAR(t.gap_db, 9.0273, 1e-3);
     EXPECT_NEAR(t.fh_mhz, 1.2647, 1e-3);
     EXPECT_NEAR(t.fm_mhz, 18.1260, 1e-3);
-    EXPECT_NEAR(t.fl_mhz, 3.9163, 1e-3);
-    EXPECT_NEAR(t.el_dbuvm, -15.7692, 2e-3);
-    EXPECT_NEAR(t.field.field_dbuvm, -15.7692, 2e-3);
+    EXPECT_NEAR(t.fl_mhz, 3.8940, 1e-3);
+    EXPECT_NEAR(t.el_dbuvm, -15.7625, 2e-3);
+    EXPECT_NEAR(t.field.field_dbuvm, -15.7625, 2e-3);
     EXPECT_NEAR(t.field.basic_muf_mhz, 11.5894, 1e-3);
     EXPECT_EQ(t.field.mode, "8F2");
     // 1 kW into isotropic antennas: the available power follows from the field.
-    EXPECT_NEAR(t.field.signal_dbw, -15.7692 - 20 * std::log10(17.0) - 107.2, 2e-3);
+    EXPECT_NEAR(t.field.signal_dbw, -15.7625 - 20 * std::log10(17.0) - 107.2, 2e-3);
 }
 
 // A pattern with gain only above 10 degrees, to see which angle each method asks.
