@@ -19,8 +19,6 @@ constexpr double kEarthKm = 6371.0;
 constexpr double kEHeightKm = 110.0;
 constexpr double kCompositeHeightKm = 300.0;
 constexpr double kPoleLat = 78.5, kPoleLonEast = -68.2;  // the dipole's north pole
-constexpr double kDipoleGauss = 0.311;                   // equatorial field at the ground
-constexpr double kGyroMhzPerGauss = 2.8;
 constexpr double kAbsorptionSsnCap = 160;
 constexpr double kLzDb = 9.14;   // excess system loss, ray-hop
 constexpr double kLyDb = -0.17;  // its counterpart in the composite method
@@ -99,19 +97,16 @@ double geomagneticLatDeg(LatLon p) {
     return std::asin(clamp1(s)) / kRad;
 }
 
-// A centred dipole: gyrofrequency at a height and the dip angle.
+// The gyrofrequency at 300 km (MUFs) and 100 km (absorption) and the dip
+// there, from the same field model as the maps' modified dip.
 struct Magnetic {
     double fh300 = 0, fh100 = 0, dip_rad = 0;
 };
 
 Magnetic magneticAt(LatLon p) {
-    const double gm = geomagneticLatDeg(p) * kRad;
-    const double shape = std::sqrt(1 + 3 * std::sin(gm) * std::sin(gm));
-    const auto fh = [&](double h) {
-        const double r = kEarthKm / (kEarthKm + h);
-        return kGyroMhzPerGauss * kDipoleGauss * r * r * r * shape;
-    };
-    return {fh(300), fh(100), std::atan(2 * std::tan(gm))};
+    const MagneticField high = magneticFieldAt(p.lat, p.lon, 300);
+    const MagneticField low = magneticFieldAt(p.lat, p.lon, 100);
+    return {high.gyro_mhz, low.gyro_mhz, low.dip_rad};
 }
 
 // ---- Basic MUF of the F2 layer from a control point's figures ----

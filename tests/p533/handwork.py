@@ -80,11 +80,62 @@ def geomag(lat, lon):
     return math.asin(s) / RAD
 
 
+# The earth's field: the sixth-order spherical-harmonic model the maps' modified
+# dip is drawn with (Gauss coefficients g[m][n], h[m][n] in gauss).
+G = [[0.0, 0.304112, 0.024035, -0.031518, -0.041794, 0.016256, -0.019523],
+     [0.0, 0.021474, -0.051253, 0.062130, -0.045298, -0.034407, -0.004853],
+     [0.0, 0.0, -0.013381, -0.024898, -0.021795, -0.019447, 0.003212],
+     [0.0, 0.0, 0.0, -0.006496, 0.007008, -0.000608, 0.021413],
+     [0.0, 0.0, 0.0, 0.0, -0.002044, 0.002775, 0.001051],
+     [0.0, 0.0, 0.0, 0.0, 0.0, 0.000697, 0.000227],
+     [0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.001115]]
+H = [[0.0] * 7,
+     [0.0, -0.057989, 0.033124, 0.014870, -0.011825, -0.000796, -0.005758],
+     [0.0, 0.0, -0.001579, -0.004075, 0.010006, -0.002000, -0.008735],
+     [0.0, 0.0, 0.0, 0.000210, 0.000430, 0.004597, -0.003406],
+     [0.0, 0.0, 0.0, 0.0, 0.001385, 0.002421, -0.000118],
+     [0.0, 0.0, 0.0, 0.0, 0.0, -0.001218, -0.001116],
+     [0.0, 0.0, 0.0, 0.0, 0.0, 0.0, -0.000325]]
+
+
+def legendre(s, c):
+    """Gauss-normalised P[m][n](sin lat) and their latitude derivatives."""
+    P = [[0.0] * 7 for _ in range(7)]
+    D = [[0.0] * 7 for _ in range(7)]
+    P[0][0] = 1.0
+    for n in range(1, 7):
+        for m in range(n + 1):
+            if m == n:
+                P[m][n], D[m][n] = c * P[m - 1][n - 1], c * D[m - 1][n - 1] + s * P[m - 1][n - 1]
+            elif n == 1:
+                P[m][n], D[m][n] = s * P[m][0], s * D[m][0] - c * P[m][0]
+            else:
+                k = ((n - 1) ** 2 - m * m) / ((2 * n - 1) * (2 * n - 3))
+                P[m][n] = s * P[m][n - 1] - k * P[m][n - 2]
+                D[m][n] = s * D[m][n - 1] - c * P[m][n - 1] - k * D[m][n - 2]
+    return P, D
+
+
+def field(lat, lon, h):
+    la, lo = lat * RAD, lon * RAD
+    P, D = legendre(math.sin(la), math.cos(la))
+    q = R / (R + h)
+    north = east = down = 0.0
+    for n in range(1, 7):
+        for m in range(n + 1):
+            a = G[m][n] * math.cos(m * lo) + H[m][n] * math.sin(m * lo)
+            b = G[m][n] * math.sin(m * lo) - H[m][n] * math.cos(m * lo)
+            down += q ** (n + 2) * (n + 1) * P[m][n] * a
+            north -= q ** (n + 2) * D[m][n] * a
+            east += q ** (n + 2) * m * P[m][n] * b / math.cos(la)
+    horizontal = math.hypot(north, east)
+    return math.atan(down / horizontal), 2.8 * math.sqrt(horizontal ** 2 + down ** 2)
+
+
 def magnetic(lat, lon):
-    gm = geomag(lat, lon) * RAD
-    shape = math.sqrt(1 + 3 * math.sin(gm) ** 2)
-    fh = lambda h: 2.8 * 0.311 * (R / (R + h)) ** 3 * shape
-    return fh(300), fh(100), math.atan(2 * math.tan(gm))
+    dip100, fh100 = field(lat, lon, 100)
+    fh300 = field(lat, lon, 300)[1]
+    return fh300, fh100, dip100
 
 
 def elevation(hop, h):

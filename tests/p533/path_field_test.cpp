@@ -86,28 +86,28 @@ TEST(PathField, ShortPathEachSectionByHand) {
     EXPECT_NEAR(m.lat_deg, 46.1564, 1e-4);
     EXPECT_NEAR(m.lon_east_deg, 16.4361, 1e-4);
     EXPECT_NEAR(m.layers.foF2_mhz, 8.1548, 1e-4);
-    EXPECT_NEAR(m.fh300_mhz, 1.2122, 1e-4);
-    EXPECT_NEAR(m.dip100_deg, 64.2477, 1e-4);
+    EXPECT_NEAR(m.fh300_mhz, 1.1439, 1e-4);
+    EXPECT_NEAR(m.dip100_deg, 61.9431, 1e-4);
     EXPECT_NEAR(m.zenith_deg, 49.7624, 1e-4);
     EXPECT_NEAR(t.dmax_km, 4000, 1e-6);
     // 1F2 is screened: 9 MHz is below the E layer's 9.89 MHz at its angle.
     expectModes(
         t,
         {
-            {"1E", true, 6.7675, 16.5877, 0, 1310.846, 225.4361, 15.3511, 0, 0.7, 16.6079},
-            {"2E", true, 17.3506, 10.4070, 0, 1365.494, 375.8444, 32.1140, 0, 0.7, -2.5098},
-            {"3E", true, 26.0816, 7.6655, 0, 1451.472, 428.8251, 40.4828, 24.1934, 0.7, -37.6023},
-            {"1F2", false, 19.9233, 18.1954, 9.8946, 1419.944, 433.9697, 16.7880, 0, 0.7, 14.4766},
-            {"2F2", true, 38.6386, 12.1095, 5.8988, 1711.240, 344.4465, 15.8876, 0, 0.7, 11.7562},
-            {"3F2", true, 50.6540, 10.3309, 4.8323, 2108.768, 331.3821, 18.7822, 0, 0.7, 5.0473},
-            {"4F2", true, 58.5647, 9.6189, 4.4015, 2563.724, 329.4531, 22.6774, 0, 0.7, -2.5448},
-            {"5F2", true, 64.0030, 9.2732, 4.1877, 3050.535, 326.4762, 26.7262, 0, 0.7, -10.1037},
-            {"6F2", true, 67.9132, 9.0834, 4.0670, 3556.146, 326.3205, 31.1325, 0, 0.7, -17.8421},
+            {"1E", true, 6.7675, 16.5877, 0, 1310.846, 225.2379, 15.6164, 0, 0.7, 16.3426},
+            {"2E", true, 17.3506, 10.4070, 0, 1365.494, 375.5141, 32.6689, 0, 0.7, -3.0647},
+            {"3E", true, 26.0816, 7.6655, 0, 1451.472, 428.4482, 41.1823, 24.1934, 0.7, -38.3019},
+            {"1F2", false, 19.9233, 18.1722, 9.8946, 1419.944, 433.5882, 17.0781, 0, 0.7, 14.1865},
+            {"2F2", true, 38.6386, 12.0808, 5.8988, 1711.240, 344.1437, 16.1621, 0, 0.7, 11.4817},
+            {"3F2", true, 50.6540, 10.3004, 4.8323, 2108.768, 331.0908, 19.1067, 0, 0.7, 4.7227},
+            {"4F2", true, 58.5647, 9.5875, 4.4015, 2563.724, 329.1635, 23.0692, 0, 0.7, -2.9367},
+            {"5F2", true, 64.0030, 9.2413, 4.1877, 3050.535, 326.1893, 27.1881, 0, 0.7, -10.5656},
+            {"6F2", true, 67.9132, 9.0511, 4.0670, 3556.146, 326.0336, 31.6705, 0, 0.7, -18.3801},
         });
-    EXPECT_NEAR(t.es_dbuvm, 18.1428, 2e-3);
-    EXPECT_NEAR(t.field.field_dbuvm, 18.1428, 2e-3);
-    EXPECT_NEAR(t.field.basic_muf_mhz, 18.1954, 1e-3);
-    EXPECT_NEAR(t.field.op_muf_mhz, 20.9248, 1e-3);
+    EXPECT_NEAR(t.es_dbuvm, 17.8686, 2e-3);
+    EXPECT_NEAR(t.field.field_dbuvm, 17.8686, 2e-3);
+    EXPECT_NEAR(t.field.basic_muf_mhz, 18.1722, 1e-3);
+    EXPECT_NEAR(t.field.op_muf_mhz, 20.8981, 1e-3);
     EXPECT_EQ(t.field.mode, "1E");
     EXPECT_NEAR(t.field.takeoff_deg, 6.7675, 1e-3);
 }
@@ -130,28 +130,28 @@ TEST(PathField, Between7000And9000BlendsBothMethods) {
     expectModes(
         t,
         {
-            {"3F2", true, 9.8534, 11.1312, 0, 7641.345, 214.1372, 16.6625, 26.0410, 5.32, -34.6769},
-            {"4F2", true, 15.9502, 9.7133, 0, 7850.358, 173.5483, 13.7249, 38.8927, 5.32, -46.8254},
-            {"5F2", true, 21.2344, 8.5353, 0, 8107.618, 159.4981, 12.8548, 52.8174, 5.32, -62.1601},
-            {"6F2", true, 25.9508, 7.6197, 0, 8410.057, 155.7324, 12.8995, 66.6140, 5.32, -78.3195},
-            {"7F2", true, 30.2044, 6.9187, 0, 8753.439, 154.8526, 13.2673, 79.6458, 5.32, -94.0666},
-            {"8F2", true, 34.0551, 6.3799, 0, 9133.328, 153.8007, 13.6900, 80.0, 5.32, -97.2126},
+            {"3F2", true, 9.8534, 11.0978, 0, 7641.345, 214.4921, 16.7800, 26.3061, 5.32, -35.0594},
+            {"4F2", true, 15.9502, 9.6887, 0, 7850.358, 173.6348, 13.8056, 39.1490, 5.32, -47.1624},
+            {"5F2", true, 21.2344, 8.5172, 0, 8107.618, 159.4835, 12.9229, 53.0611, 5.32, -62.4718},
+            {"6F2", true, 25.9508, 7.6065, 0, 8410.057, 155.6951, 12.9658, 66.8376, 5.32, -78.6093},
+            {"7F2", true, 30.2044, 6.9091, 0, 8753.439, 154.8096, 13.3350, 79.8420, 5.32, -94.3306},
+            {"8F2", true, 34.0551, 6.3731, 0, 9133.328, 153.7502, 13.7592, 80.0, 5.32, -97.2817},
         });
     EXPECT_NEAR(t.modes[0].height_km, 336.3545, 1e-3);
-    EXPECT_NEAR(t.es_dbuvm, -34.4123, 2e-3);
+    EXPECT_NEAR(t.es_dbuvm, -34.7922, 2e-3);
     EXPECT_EQ(t.hops_m, 3);
     EXPECT_EQ(t.hops_l, 3);
     EXPECT_NEAR(t.elevation_m_deg, 8.3076, 1e-3);
     EXPECT_NEAR(t.slant_m_km, 7567.2258, 1e-3);
     EXPECT_NEAR(t.e0, 62.0213, 1e-3);
     EXPECT_NEAR(t.gap_db, 0.9655, 1e-3);
-    EXPECT_NEAR(t.fh_mhz, 1.3485, 1e-3);
-    EXPECT_NEAR(t.fm_mhz, 18.2228, 1e-3);
-    EXPECT_NEAR(t.fl_mhz, 7.4643, 1e-3);
-    EXPECT_NEAR(t.el_dbuvm, -15.5577, 2e-3);
-    EXPECT_NEAR(t.field.field_dbuvm, -32.1865, 2e-3);
-    EXPECT_NEAR(t.field.basic_muf_mhz, 11.1312, 1e-3);
-    EXPECT_NEAR(t.field.op_muf_mhz, 12.8009, 1e-3);
+    EXPECT_NEAR(t.fh_mhz, 1.3157, 1e-3);
+    EXPECT_NEAR(t.fm_mhz, 18.1888, 1e-3);
+    EXPECT_NEAR(t.fl_mhz, 7.4979, 1e-3);
+    EXPECT_NEAR(t.el_dbuvm, -15.6571, 2e-3);
+    EXPECT_NEAR(t.field.field_dbuvm, -32.5264, 2e-3);
+    EXPECT_NEAR(t.field.basic_muf_mhz, 11.0978, 1e-3);
+    EXPECT_NEAR(t.field.op_muf_mhz, 12.7624, 1e-3);
     EXPECT_EQ(t.field.mode, "3F2");
 }
 
@@ -167,15 +167,15 @@ TEST(PathField, LongWayRoundByTheCompositeMethod) {
     EXPECT_NEAR(t.slant_m_km, 23971.4984, 1e-3);
     EXPECT_NEAR(t.e0, 52.0061, 1e-3);
     EXPECT_NEAR(t.gap_db, 9.0273, 1e-3);
-    EXPECT_NEAR(t.fh_mhz, 1.2647, 1e-3);
-    EXPECT_NEAR(t.fm_mhz, 18.1260, 1e-3);
-    EXPECT_NEAR(t.fl_mhz, 3.8940, 1e-3);
-    EXPECT_NEAR(t.el_dbuvm, -15.7625, 2e-3);
-    EXPECT_NEAR(t.field.field_dbuvm, -15.7625, 2e-3);
-    EXPECT_NEAR(t.field.basic_muf_mhz, 11.5894, 1e-3);
+    EXPECT_NEAR(t.fh_mhz, 1.3046, 1e-3);
+    EXPECT_NEAR(t.fm_mhz, 18.1101, 1e-3);
+    EXPECT_NEAR(t.fl_mhz, 3.8540, 1e-3);
+    EXPECT_NEAR(t.el_dbuvm, -15.8349, 2e-3);
+    EXPECT_NEAR(t.field.field_dbuvm, -15.8349, 2e-3);
+    EXPECT_NEAR(t.field.basic_muf_mhz, 11.5791, 1e-3);
     EXPECT_EQ(t.field.mode, "8F2");
     // 1 kW into isotropic antennas: the available power follows from the field.
-    EXPECT_NEAR(t.field.signal_dbw, -15.7625 - 20 * std::log10(17.0) - 107.2, 2e-3);
+    EXPECT_NEAR(t.field.signal_dbw, -15.8349 - 20 * std::log10(17.0) - 107.2, 2e-3);
 }
 
 // A pattern with gain only above 10 degrees, to see which angle each method asks.
