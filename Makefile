@@ -43,7 +43,9 @@ test-clang:
 # (run-clang-tidy 14 has no -warnings-as-errors: its log is searched instead.)
 tidy:
 	@sh tools/debian-deps.sh checks
-	cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CLANG_FLAGS) >/dev/null
+	@# A tree CI already built (with the sanitizers) is read as it is configured.
+	@[ -f $(CLANG_BUILD)/compile_commands.json ] || \
+	  cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CLANG_FLAGS) >/dev/null
 	@# Generated headers (the built-in files) must exist before the sources are read.
 	cmake --build $(CLANG_BUILD) -j $(JOBS) >/dev/null
 	@$(RUN_CLANG_TIDY) -p $(CLANG_BUILD) -j $(JOBS) -quiet >$(CLANG_BUILD)/tidy.log 2>&1; rc=$$?; \
