@@ -471,6 +471,9 @@ void PathSetup::Impl::rayHop(PathTrace& t, double hour, double f, const Subsolar
     const double min_el = circuit.min_elevation_deg * kRad;
     const int month = circuit.month;
     auto& pts = t.points;
+    // At most five points; room for all of them first, so that `mid` and the
+    // other references into the list stay valid as it grows.
+    pts.reserve(5);
     pts.push_back(makePoint("M", d / 2, hour, sun));
     const PathPoint& mid = pts[0];
     std::optional<std::size_t> t1k, r1k, td0, rd0;
