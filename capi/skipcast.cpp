@@ -98,6 +98,7 @@ constexpr LibraryOption kOptions[] = {
     {"figure", 0},
     {"locations", 0},
     {"mode", 0},
+    {"model", 0},
     // The operator's tables instead of rows: one choice.
     {"best", 3},
     {"to", 3},
@@ -399,6 +400,10 @@ SKIPCAST_API int skipcast_get_row(const skipcast* sc, size_t index, skipcast_row
         row->mufo_mhz = r.row.MUFO;
         row->delay_ms = r.row.MSDEL;
         row->gain_dbi = r.row.GAINSUM;
+        if (sc->run.model == mvx::predict::Model::P533) {
+            // Figures the method does not give, as the CSV leaves them out.
+            row->sigrel_pct = row->pathrel_pct = row->delay_ms = row->gain_dbi = std::nan("");
+        }
         return SKIPCAST_OK;
     });
 }
@@ -468,8 +473,10 @@ SKIPCAST_API int skipcast_get_best(const skipcast* sc, size_t index, skipcast_be
         row->totrel_pct = r.TOTREL;
         row->snr_db = r.SNR;
         row->takeoff_deg = r.ELE;
-        row->pathrel_pct = r.PATHREL;
-        row->sigrel_pct = r.SIGREL;
+        if (sc->best->run.model != mvx::predict::Model::P533) {
+            row->pathrel_pct = r.PATHREL;
+            row->sigrel_pct = r.SIGREL;
+        }
         row->signal_dbuv = r.DBUV;
         return SKIPCAST_OK;
     });
@@ -514,7 +521,7 @@ SKIPCAST_API int skipcast_get_to(const skipcast* sc, size_t index, skipcast_to_c
         copyText(cell->hops, sizeof cell->hops, r->HOPTEXT);
         cell->totrel_pct = r->TOTREL;
         cell->snr_db = r->SNR;
-        cell->pathrel_pct = r->PATHREL;
+        cell->pathrel_pct = t.run.model == mvx::predict::Model::P533 ? std::nan("") : r->PATHREL;
         cell->takeoff_deg = r->ELE;
         return SKIPCAST_OK;
     });

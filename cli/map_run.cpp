@@ -109,6 +109,17 @@ std::string modeRule(Figure figure, int modes) {
     return "best of " + std::to_string(modes) + " modes";
 }
 
+namespace {
+
+// A map's rule as its title and JSON say it: the P.533 model's cells have
+// the method's one mode.
+std::string cellRule(const MapSetup& setup, Figure figure, int modes) {
+    if (setup.model == Model::P533 && figure != Figure::Mufo) return "P.533 model";
+    return modeRule(figure, modes);
+}
+
+}  // namespace
+
 std::vector<float> mapFreqs(const MapSetup& setup, const PredictionInput& base) {
     if (setup.figure == Figure::Mufo) return {0.0f};
     std::vector<float> freqs;
@@ -199,7 +210,8 @@ std::string jsonHead(const MapRequest& r, const RunInfo& run, Figure figure, int
     if (figure != Figure::Mufo)
         for (float f : freqs) w.number(f);
     w.endArray();
-    w.key("rule").string(modeRule(figure, modes));
+    w.key("rule").string(cellRule(r.setup, figure, modes));
+    w.key("model").string(modelName(r.setup.model));
     w.endObject();
     // A cell a line; what a slice's cells share is written as JSON once.
     w.key("cells").beginArray();
@@ -461,7 +473,7 @@ std::vector<std::string> mapTitle(const RunInfo& run, const MapRequest& r, int m
                                ? " of the path, "
                                : " at " + decimalText(freq_mhz) + " MHz, ";
     t.push_back(figure + at + clockText(time_hhmm) + " UTC, " + month_name + ", " +
-                modeRule(r.setup.figure, r.setup.modes));
+                cellRule(r.setup, r.setup.figure, r.setup.modes));
     std::string solar = "SSN " + decimalText(run.ssn);
     if (run.sfn > 0) solar += " (SFI " + decimalText(run.sfn) + ")";
     t.push_back("From " + run.tx.name + " (" +
@@ -682,6 +694,7 @@ MapRequest mapRequestOf(const Options& o, const Request& point, const Defaults& 
     request.setup.min_elevation_deg = origin.min_elevation_deg;
     request.setup.figure = o.figure.value_or(kDefaultPictureFigure);
     request.setup.modes = o.modes ? o.modes->count : kDefaultPictureModes;
+    request.setup.model = o.model;
     request.jobs = o.jobs.value_or(0);
     request.grid = MapGrid::withStep(o.grid_deg.value_or(kDefaultGridDeg));
     request.projection = o.projection.value_or(Projection::Azimuthal);

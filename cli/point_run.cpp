@@ -53,6 +53,7 @@ Options withPictureDefaults(Options o) {
 
 std::string heatMapRule(const Options& o) {
     if (mapFigure(o) == Figure::Mufo) return "path MUF at any frequency";
+    if (o.model == Model::P533) return "P.533 model";
     if (!o.modes || o.modes->kind == ModeChoice::Kind::Count) {
         const int n = o.modes ? o.modes->count : 1;
         return n <= 1 ? "lowest mode" : "best of " + std::to_string(n) + " modes";

@@ -85,7 +85,13 @@ std::string runLine(const RunInfo& run) {
            " Hz, required S/N " + num(run.snr_db) + " dB\n";
 }
 
+bool isP533(const RunInfo& run) {
+    return run.model == Model::P533;
+}
+
 std::string modesLine(const RunInfo& run) {
+    // The method gives one mode per time and band: no choice among modes.
+    if (isP533(run)) return "Model p533: the method's dominant mode of each band\n";
     std::string n =
         run.modes.kind == ModeChoice::Kind::Count
             ? std::to_string(run.modes.count) + " modes"
@@ -120,6 +126,7 @@ void inputsJson(JsonWriter& w, const RunInfo& run, int month) {
     for (float t : runTimes(run)) w.string(clockText(t));
     w.endArray();
     w.key("rule").string(kBestOfModesRule);
+    w.key("model").string(modelName(run.model));
     w.endObject();
 }
 
@@ -168,7 +175,10 @@ std::string bestText(const BestTable& t) {
     out += runLine(t.run);
     out += modesLine(t.run);
     out += "FOT = 0.85 x MUF; the best band has the highest total reliability\n\n";
-    out += "UTC     MUF   FOT  Band       Mode  %TOT   S/N  ELE  %PATH  %SIG  dBuV\n";
+    // The mvx model's path and signal reliabilities; the method has neither.
+    const bool mvx = !isP533(t.run);
+    out += mvx ? "UTC     MUF   FOT  Band       Mode  %TOT   S/N  ELE  %PATH  %SIG  dBuV\n"
+               : "UTC     MUF   FOT  Band       Mode  %TOT   S/N  ELE  dBuV\n";
     for (const BestHour& h : t.hours) {
         out += clockText(h.time);
         out += h.muf_mhz ? oneDecimal(*h.muf_mhz, 6) : field("-", 6, true);
@@ -180,27 +190,29 @@ std::string bestText(const BestTable& t) {
         const PredictionRow& r = *h.best;
         out += "  " + field(oneDecimal(r.FREQ, 4) + " " + std::string(bandName(r.FREQ)), 9);
         out += field(utf8Text(r.HOPTEXT), 6, true);
-        out += whole(r.TOTREL, 6) + whole(r.SNR, 6) + whole(r.ELE, 5) + whole(r.PATHREL, 7) +
-               whole(r.SIGREL, 6) + whole(r.DBUV, 6) + "\n";
+        out += whole(r.TOTREL, 6) + whole(r.SNR, 6) + whole(r.ELE, 5);
+        if (mvx) out += whole(r.PATHREL, 7) + whole(r.SIGREL, 6);
+        out += whole(r.DBUV, 6) + "\n";
     }
     return out;
 }
 
 std::string bestCsv(const BestTable& t) {
-    std::string out =
-        "month,time_utc,muf_mhz,fot_mhz,band_mhz,hops,totrel_pct,snr_db,takeoff_deg,"
-        "pathrel_pct,sigrel_pct,signal_dbuv\n";
+    const bool mvx = !isP533(t.run);
+    std::string out = "month,time_utc,muf_mhz,fot_mhz,band_mhz,hops,totrel_pct,snr_db,takeoff_deg,";
+    out += mvx ? "pathrel_pct,sigrel_pct,signal_dbuv\n" : "signal_dbuv\n";
     for (const BestHour& h : t.hours) {
         out += std::to_string(t.month) + "," + clockText(h.time) + ",";
         out += (h.muf_mhz ? num(*h.muf_mhz) : "") + "," + (h.fot_mhz ? num(*h.fot_mhz) : "") + ",";
         if (!h.best) {
-            out += ",none,,,,,,\n";
+            out += mvx ? ",none,,,,,,\n" : ",none,,,,\n";
             continue;
         }
         const PredictionRow& r = *h.best;
         out += num(r.FREQ) + "," + csvTextField(r.HOPTEXT) + "," + num(r.TOTREL) + "," +
-               num(r.SNR) + "," + num(r.ELE) + "," + num(r.PATHREL) + "," + num(r.SIGREL) + "," +
-               num(r.DBUV) + "\n";
+               num(r.SNR) + "," + num(r.ELE) + ",";
+        if (mvx) out += num(r.PATHREL) + "," + num(r.SIGREL) + ",";
+        out += num(r.DBUV) + "\n";
     }
     return out;
 }
@@ -229,8 +241,10 @@ std::string bestJson(const BestTable& t) {
             w.key("totrel_pct").number(r.TOTREL);
             w.key("snr_db").number(r.SNR);
             w.key("takeoff_deg").number(r.ELE);
-            w.key("pathrel_pct").number(r.PATHREL);
-            w.key("sigrel_pct").number(r.SIGREL);
+            if (!isP533(t.run)) {
+                w.key("pathrel_pct").number(r.PATHREL);
+                w.key("sigrel_pct").number(r.SIGREL);
+            }
             w.key("signal_dbuv").number(r.DBUV);
         } else {
             w.key("band_mhz").null();
@@ -281,9 +295,10 @@ std::string toText(const ToTable& t) {
 }
 
 std::string toCsv(const ToTable& t) {
+    const bool mvx = !isP533(t.run);
     std::string out =
-        "month,time_utc,destination,lat_deg,lon_deg,distance_km,band_mhz,hops,totrel_pct,"
-        "snr_db,pathrel_pct,takeoff_deg\n";
+        "month,time_utc,destination,lat_deg,lon_deg,distance_km,band_mhz,hops,totrel_pct,snr_db,";
+    out += mvx ? "pathrel_pct,takeoff_deg\n" : "takeoff_deg\n";
     for (const ToRow& r : t.rows) {
         const std::string where =
             csvTextField(r.destination.name) + "," + fileNumDouble(r.destination.lat_deg) + "," +
@@ -294,11 +309,12 @@ std::string toCsv(const ToTable& t) {
                        num(t.bands_mhz[j]) + ",";
                 const std::optional<PredictionRow>& c = r.cells[i][j];
                 if (!c) {
-                    out += "none,,,,\n";
+                    out += mvx ? "none,,,,\n" : "none,,,\n";
                     continue;
                 }
-                out += csvTextField(c->HOPTEXT) + "," + num(c->TOTREL) + "," + num(c->SNR) + "," +
-                       num(c->PATHREL) + "," + num(c->ELE) + "\n";
+                out += csvTextField(c->HOPTEXT) + "," + num(c->TOTREL) + "," + num(c->SNR) + ",";
+                if (mvx) out += num(c->PATHREL) + ",";
+                out += num(c->ELE) + "\n";
             }
         }
     }

@@ -25,12 +25,22 @@ std::string pathText(bool long_path) {
     return long_path ? "long" : "short";
 }
 
+// The models a column belongs to.
+enum ColumnModels : unsigned { kMvxColumn = 1, kP533Column = 2, kBothModels = 3 };
+
 // The row columns shared by CSV and JSON: a number or a text of the row.
 struct Column {
     std::string_view name;
     float (*number)(const OutputRow&);
     std::string (*text)(const OutputRow&);
+    unsigned models = kBothModels;
 };
+
+// The figures only the P.533 model gives (rows without them have none).
+const P533Figures& p533Of(const OutputRow& r) {
+    static const P533Figures none;
+    return r.p533 ? *r.p533 : none;
+}
 
 constexpr std::string_view column(Figure f) {
     return figureInfo(f).csv_column;
@@ -47,15 +57,26 @@ constexpr Column kRowColumns[] = {
     {column(Figure::Dbuv),       [](const OutputRow& r) { return r.row.DBUV; }, nullptr},
     {column(Figure::SignalDbw),  [](const OutputRow& r) { return r.row.SIGDBW; }, nullptr},
     {column(Figure::Snr),        [](const OutputRow& r) { return r.row.SNR; }, nullptr},
-    {column(Figure::SigRel),     [](const OutputRow& r) { return r.row.SIGREL; }, nullptr},
-    {column(Figure::PathRel),    [](const OutputRow& r) { return r.row.PATHREL; }, nullptr},
+    {column(Figure::SigRel),     [](const OutputRow& r) { return r.row.SIGREL; }, nullptr, kMvxColumn},
+    {column(Figure::PathRel),    [](const OutputRow& r) { return r.row.PATHREL; }, nullptr, kMvxColumn},
     {column(Figure::TotRel),     [](const OutputRow& r) { return r.row.TOTREL; }, nullptr},
     {column(Figure::Angle),      [](const OutputRow& r) { return r.row.ELE; }, nullptr},
     {column(Figure::SMeter),     nullptr, [](const OutputRow& r) { return smeterText(r.row.DBUV); }},
     {column(Figure::Mufo),       [](const OutputRow& r) { return r.row.MUFO; }, nullptr},
-    {column(Figure::Delay),      [](const OutputRow& r) { return r.row.MSDEL; }, nullptr},
-    {column(Figure::Gain),       [](const OutputRow& r) { return r.row.GAINSUM; }, nullptr},
+    {column(Figure::Delay),      [](const OutputRow& r) { return r.row.MSDEL; }, nullptr, kMvxColumn},
+    {column(Figure::Gain),       [](const OutputRow& r) { return r.row.GAINSUM; }, nullptr, kMvxColumn},
+    {"p533_mode",                nullptr, [](const OutputRow& r) { return p533Of(r).mode; }, kP533Column},
+    {"p533_field_dbuvm",         [](const OutputRow& r) { return p533Of(r).field_dbuvm; }, nullptr, kP533Column},
+    {"p533_bmuf_mhz",            [](const OutputRow& r) { return p533Of(r).basic_muf_mhz; }, nullptr, kP533Column},
+    {"p533_muf10_mhz",           [](const OutputRow& r) { return p533Of(r).muf10_mhz; }, nullptr, kP533Column},
+    {"p533_muf90_mhz",           [](const OutputRow& r) { return p533Of(r).muf90_mhz; }, nullptr, kP533Column},
+    {"p533_snr_upper_db",        [](const OutputRow& r) { return p533Of(r).snr_upper_db; }, nullptr, kP533Column},
+    {"p533_snr_lower_db",        [](const OutputRow& r) { return p533Of(r).snr_lower_db; }, nullptr, kP533Column},
 };
+
+unsigned modelColumns(const RunInfo& run) {
+    return run.model == Model::P533 ? kP533Column : kMvxColumn;
+}
 // clang-format on
 
 // The first columns say where a row is (month, time, frequency); the next is
@@ -116,7 +137,9 @@ std::string clockText(float hhmm) {
 
 std::string csvText(const RunInfo& run, const std::vector<OutputRow>& rows) {
     std::string out;
-    for (const Column& c : kRowColumns) out += std::string(c.name) + ",";
+    const unsigned model = modelColumns(run);
+    for (const Column& c : kRowColumns)
+        if (c.models & model) out += std::string(c.name) + ",";
     out += "tx_name,tx_lat_deg,tx_lon_deg,rx_name,rx_lat_deg,rx_lon_deg,path\n";
     const std::string stations = csvField(run.tx.name) + "," + num(run.tx.lat_deg) + "," +
                                  num(run.tx.lon_east_deg) + "," + csvField(run.rx.name) + "," +
@@ -125,6 +148,7 @@ std::string csvText(const RunInfo& run, const std::vector<OutputRow>& rows) {
     for (const OutputRow& r : rows) {
         for (std::size_t i = 0; i < std::size(kRowColumns); ++i) {
             const Column& c = kRowColumns[i];
+            if (!(c.models & model)) continue;
             if (r.no_mode && i >= kModeColumn) {
                 out += std::string(i == kModeColumn ? kNoMode : "") + ",";
                 continue;
@@ -174,12 +198,14 @@ std::string jsonText(const RunInfo& run, const std::vector<OutputRow>& rows) {
     w.key("form").string(run.times ? "times" : "24-hour table");
     w.key("modes");
     modesJson(w, run.modes);
+    w.key("model").string(modelName(run.model));
     w.endObject();
     w.key("rows").beginArray();
     for (const OutputRow& r : rows) {
         w.beginObject(Layout::Inline);
         for (std::size_t k = 0; k < std::size(kRowColumns); ++k) {
             const Column& c = kRowColumns[k];
+            if (!(c.models & modelColumns(run))) continue;
             w.key(c.name);
             if (r.no_mode && k >= kModeColumn) {
                 if (k == kModeColumn) {

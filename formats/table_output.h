@@ -21,14 +21,18 @@ namespace mvx::predict {
 // Columns: month, time_utc (hh:mm), freq_mhz, mode, hops, noise_dbw,
 // signal_dbuv, signal_dbw, snr_db, sigrel_pct, pathrel_pct, totrel_pct,
 // takeoff_deg, smeter, mufo_mhz, delay_ms, gain_dbi, tx_name, tx_lat_deg,
-// tx_lon_deg, rx_name, rx_lat_deg, rx_lon_deg, path.
+// tx_lon_deg, rx_name, rx_lat_deg, rx_lon_deg, path. Rows of the P.533
+// model leave out the columns only the mvx model has (sigrel_pct,
+// pathrel_pct, delay_ms, gain_dbi) and add those only the method gives
+// after gain_dbi's place: p533_mode, p533_field_dbuvm, p533_bmuf_mhz,
+// p533_muf10_mhz, p533_muf90_mhz, p533_snr_upper_db, p533_snr_lower_db.
 std::string csvText(const RunInfo& run, const std::vector<OutputRow>& rows);
 
 // {"program": "hfp_predict", "version": ..., "inputs": {...}, "rows": [...]};
-// the rows carry the CSV's columns up to gain_dbi under the same names (a
+// the rows carry the CSV's row columns under the same names (a
 // row without a mode: "mode": "none" and null figures). inputs.times_utc is
 // always a list; inputs.form says whether it was given ("times") or is the
-// 24-hour table's ("24-hour table").
+// 24-hour table's ("24-hour table"); inputs.model is "mvx" or "p533".
 std::string jsonText(const RunInfo& run, const std::vector<OutputRow>& rows);
 
 // "14:30" for the HH.MM value 14.3.

@@ -261,6 +261,8 @@ Result<Built> buildChecked(const Request& r, const Defaults& d, RunForm form, bo
         run.months.push_back(static_cast<int>(in.MONTHS[i]));
     run.times = r.times_hhmm;
     run.modes = r.modes.value_or(ModeChoice{});
+    run.model = r.model;
+    b.min_elevation_entry_deg = r.min_elevation_deg.value_or(d.min_elevation_entry_deg);
     return b;
 }
 

@@ -68,6 +68,7 @@ struct Built {
     PredictionState state;
     RunInfo run;
     ReportFigures report;
+    float min_elevation_entry_deg = 0;  // as entered: where a map cell's hop search starts
 };
 Result<Built> build(const Request& r, const Defaults& d, RunForm form, bool pages = false);
 

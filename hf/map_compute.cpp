@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/station_path.h"
 #include "geometry/longitude.h"
+#include "hf/p533_rows.h"
 #include "hf/values.h"
 #include "text/error_table.h"
 
@@ -68,6 +69,14 @@ void cellForm(PredictionInput& in, const MapSetup& setup) {
             in.FREQ[static_cast<int>(j) + 1] = kMufProbeMhz[j];
         in.NFREQ = static_cast<float>(kMufProbeMhz.size());
     }
+}
+
+// The ends of a P.533 cell's circuit: the transmitter to the cell's centre.
+CircuitEnds p533Ends(const MapSetup& setup, float lat_deg, double lon_east_deg) {
+    const float tx_lon = setup.tx_lon_west_deg;
+    return {setup.tx_lat_deg, tx_lon == 0 ? 0.0f : -tx_lon,
+            lat_deg,          static_cast<float>(lon_east_deg),
+            setup.long_path,  setup.min_elevation_deg};
 }
 
 }  // namespace
@@ -150,6 +159,16 @@ Result<MapValues> computeMap(const PredictionInput& base, const MapSetup& setup,
     std::optional<std::string> failed;
     std::atomic<bool> stop{false};
 
+    // A cell's best rows into the map.
+    const auto keepCell = [&](Worker& w, std::size_t cell) {
+        for (std::size_t s = 0; s < slices; ++s) {
+            if (!w.best[s]) continue;
+            const std::optional<float> v = figureValue(*w.best[s], setup.figure);
+            out.value[s * cells + cell] = v ? *v : kNoMode;
+            if (setup.keep_modes) out.mode[s * cells + cell] = codeOf(w, w.best[s]->HOPTEXT);
+        }
+    };
+
     // A grid row at a time: rows cost differently (hop counts grow towards
     // the antipode), so handing them out as workers get free balances them.
     pool.forEach(static_cast<std::size_t>(grid.rows), [&](std::size_t wi, std::size_t r) {
@@ -165,6 +184,13 @@ Result<MapValues> computeMap(const PredictionInput& base, const MapSetup& setup,
         const float lat = static_cast<float>(grid.latDeg(row));
         try {
             for (int col = 0; col < grid.cols; ++col) {
+                const std::size_t cell = grid.index(row, col);
+                if (setup.model == Model::P533) {
+                    p533CellRows(w.in, p533Ends(setup, lat, grid.lonEastDeg(col)), out.mufView(),
+                                 w.best);
+                    keepCell(w, cell);
+                    continue;
+                }
                 const float lon_west = static_cast<float>(westFromEast(grid.lonEastDeg(col)));
                 setPath(w.in, stationPath(setup.tx_lat_deg, setup.tx_lon_west_deg, lat, lon_west,
                                           setup.long_path, setup.min_elevation_deg, base.HF2));
@@ -173,14 +199,7 @@ Result<MapValues> computeMap(const PredictionInput& base, const MapSetup& setup,
                 CellSink sink(out.mufView(), static_cast<std::size_t>(w.in.NFREQ), w.best);
                 freshState(w.st);
                 runPrediction(w.in, w.st, sink);
-                const std::size_t cell = grid.index(row, col);
-                for (std::size_t s = 0; s < slices; ++s) {
-                    if (!w.best[s]) continue;
-                    const std::optional<float> v = figureValue(*w.best[s], setup.figure);
-                    out.value[s * cells + cell] = v ? *v : kNoMode;
-                    if (setup.keep_modes)
-                        out.mode[s * cells + cell] = codeOf(w, w.best[s]->HOPTEXT);
-                }
+                keepCell(w, cell);
             }
         } catch (const RuntimeError& e) {
             const std::lock_guard<std::mutex> lock(failed_lock);

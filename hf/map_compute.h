@@ -30,6 +30,9 @@ struct MapSetup {
     bool keep_modes = false;  // also keep each cell's hop text
     // Modes searched per frequency; a cell shows the best of them (see betterMode).
     int modes = 1;
+    // P533: each cell is the method's circuit to the cell's centre (its one
+    // mode per time and frequency; modes does not apply).
+    Model model = Model::Mvx;
 };
 
 // The modes a map or heat map searches per frequency unless told.

@@ -220,6 +220,11 @@ constexpr Named kFormats[] = {
     {"text", static_cast<int>(OutputFormat::Text)},
 };
 
+constexpr Named kModels[] = {
+    {"mvx", static_cast<int>(Model::Mvx)},
+    {"p533", static_cast<int>(Model::P533)},
+};
+
 // Letters, menu numbers 1..6 and names of the antenna kinds.
 constexpr std::pair<std::string_view, char> kAntennas[] = {
     {"y", 'Y'},         {"1", 'Y'},           {"yagi", 'Y'},    {"v", 'V'},      {"2", 'V'},
@@ -635,6 +640,14 @@ const std::vector<OptionInfo>& optionTable() {
              o.mode = std::string(m->name);
              return std::nullopt;
          }},
+        {"--model", 0, true, "mvx|p533",
+         "propagation model: mvx (default) or p533, the ITU's method (--model p533)",
+         [](Options& o, std::string_view v) -> Message {
+             std::optional<int> m = byName(v, kModels);
+             if (!m) return "unknown model " + quoted(v) + " (" + namesOf(kModels) + ")";
+             o.model = static_cast<Model>(*m);
+             return std::nullopt;
+         }},
         {"--year", 0, true, "YYYY", "year of --ssn auto, default this year (--year 2026)",
          [](Options& o, std::string_view v) -> Message {
              int y = 0;
@@ -716,6 +729,28 @@ Message viewCheck(const Options& o, const std::set<std::string_view>& given) {
     return std::nullopt;
 }
 
+// What the P.533 model cannot give: the small edition's two layouts, the
+// figures only the mvx model has, a choice of modes (the method gives the
+// dominant one) and layer heights (the method takes its own).
+Message p533Check(const Options& o, const std::set<std::string_view>& given) {
+    if (o.model != Model::P533) return std::nullopt;
+    if (o.format == OutputFormat::Summary && !given.contains("--format"))
+        return std::string(
+            "--model p533 has no summary (the default layout, the mvx model's); give -f csv, "
+            "json, svg, png or pdf");
+    if (o.format == OutputFormat::Summary || o.format == OutputFormat::Pages)
+        return "--format " + formatName(o.format) +
+               " is the mvx model's layout; with --model p533 give csv, json, svg, png or pdf";
+    for (std::string_view n : {"--modes", "--hops", "--single-e", "--f2-height", "--e-height"})
+        if (given.contains(n))
+            return std::string(n) + " is the mvx model's; leave it out with --model p533";
+    for (Figure f : {Figure::SigRel, Figure::PathRel, Figure::Delay, Figure::Gain})
+        if (o.figure == f)
+            return "--figure " + std::string(figureName(f)) +
+                   " is the mvx model's; --model p533 has no such figure";
+    return std::nullopt;
+}
+
 // Choices that contradict each other.
 Message crossCheck(const Options& o, const std::set<std::string_view>& given) {
     auto has = [&](std::string_view n) { return given.contains(n); };
@@ -738,6 +773,7 @@ Message crossCheck(const Options& o, const std::set<std::string_view>& given) {
         break;
     }
     if (has("--year") && !o.ssn_auto) return std::string("--year applies only to --ssn auto");
+    if (Message e = p533Check(o, given)) return e;
     int mode_options = has("--modes") + has("--hops") + has("--single-e");
     if (mode_options > 1) return std::string("give only one of --modes, --hops and --single-e");
     for (const auto* side : {&o.tx, &o.rx}) {
@@ -989,6 +1025,7 @@ std::string describeOptions(const Options& o) {
     if (o.station) line("station", *o.station);
     if (o.save_station) line("save station", "yes");
     if (o.update_solar) line("update solar", "yes");
+    if (o.model != Model::Mvx) line("model", std::string(modelName(o.model)));
     return out;
 }
 

@@ -72,6 +72,7 @@ struct Options {
     std::optional<std::string> station;  // --station FILE: the home station
     bool save_station = false;           // --save-station: write it and end
     bool update_solar = false;           // --update-solar: fetch the tables and end
+    Model model = Model::Mvx;            // --model
     bool help = false;
     bool version = false;
 };

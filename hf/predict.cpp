@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "base/run_error.h"
+#include "hf/p533_rows.h"
+#include "model/antenna.h"
 #include "text/error_table.h"
 
 namespace mvx::predict {
@@ -105,6 +107,17 @@ Result<Prediction> predict(const Built& built_run, RowSink* also) {
     const Built* built = &built_run;
     Prediction out;
     out.run = built->run;
+    if (built->run.model == Model::P533) {
+        const RunInfo& run = built->run;
+        out.rows = p533Rows(
+            built->in, {run.tx.lat_deg, run.tx.lon_east_deg, run.rx.lat_deg, run.rx.lon_east_deg,
+                        run.long_path, built->min_elevation_entry_deg});
+        // The elevation the method was given, not the mvx hop search's.
+        out.run.min_elevation_deg = built->min_elevation_entry_deg;
+        normaliseAntennaCode(out.run.tx.antenna);
+        normaliseAntennaCode(out.run.rx.antenna);
+        return out;
+    }
     ValueSink sink(built->in, out, also);
     try {
         PredictionState state = built->state;

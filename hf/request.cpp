@@ -52,6 +52,7 @@ Result<Request> requestOf(const Options& o, const Places& places) {
     r.f2_height_km = o.f2_height_km;
     r.e_height_km = o.e_height_km;
     r.figures = o.figures;
+    r.model = o.model;
     return r;
 }
 

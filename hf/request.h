@@ -48,6 +48,7 @@ struct Request {
     std::optional<float> f2_height_km;
     std::optional<float> e_height_km;
     std::vector<Figure> figures;  // summary display types; empty: the defaults'
+    Model model = Model::Mvx;
 };
 
 // The request of the options, their places resolved ("--tx: ..." when one

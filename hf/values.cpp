@@ -2,6 +2,10 @@
 
 namespace mvx::predict {
 
+std::string_view modelName(Model m) {
+    return m == Model::P533 ? "p533" : "mvx";
+}
+
 std::vector<float> runTimes(const RunInfo& run) {
     if (run.times) return *run.times;
     std::vector<float> hours(24);

@@ -14,6 +14,13 @@ namespace mvx::predict {
 
 enum class FrequencyChoice { List, AllBands, HiBands };
 
+// The propagation model of a run: the small edition's (the default) or the
+// ITU's HF sky-wave method.
+enum class Model { Mvx, P533 };
+
+// "mvx" or "p533", as --model takes it.
+std::string_view modelName(Model m);
+
 struct Frequencies {
     FrequencyChoice choice = FrequencyChoice::AllBands;
     std::vector<float> mhz;  // the list, also filled for the two band choices
@@ -65,6 +72,19 @@ struct RunInfo {
     std::vector<int> months;
     std::optional<std::vector<float>> times;  // HH.MM; absent: the 24-hour table
     ModeChoice modes;
+    Model model = Model::Mvx;
+};
+
+// What only the P.533 model gives of a row (the shared figures are in the
+// row itself).
+struct P533Figures {
+    std::string mode;         // "1F2", "2E", ...
+    float basic_muf_mhz = 0;  // the path's basic MUF
+    float muf10_mhz = 0;      // operational MUF exceeded on 10 % of days
+    float muf90_mhz = 0;      // on 90 % of days
+    float field_dbuvm = 0;    // median field strength, dB(uV/m)
+    float snr_upper_db = 0;   // the S/N's upper decile
+    float snr_lower_db = 0;   // its lower decile
 };
 
 // One predicted mode row with the month and time it belongs to; or, with
@@ -75,6 +95,7 @@ struct OutputRow {
     float time = 0;  // HH.MM UTC
     PredictionRow row;
     bool no_mode = false;
+    std::optional<P533Figures> p533 = std::nullopt;  // rows of the P.533 model
 };
 
 // The times of a run: the list given, else the 24 hours 0 to 23.

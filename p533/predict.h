@@ -19,6 +19,12 @@ struct Figures {
     double reliability_pct = 0;  // basic circuit reliability
 };
 
+// Whether the path reaches 60 degrees geomagnetic latitude, north or south,
+// anywhere between the points 1000 km from either end (a path too short for
+// that stretch: at its midpoint); the signal's day-to-day deciles are then
+// those of high latitudes. distance_km along the path taken.
+bool highLatitudePath(const Circuit& circuit, double distance_km);
+
 // hour-major, frequency-minor: figures[h * freqs.size() + f].
 std::vector<Figures> predictCircuit(const Circuit& circuit, std::span<const double> hours_utc,
                                     std::span<const double> freqs_mhz);

@@ -178,6 +178,7 @@ CoverageCall coverage(const std::vector<std::string>& args) {
     setup.figure = figure;
     setup.modes = o->modes && o->modes->kind == ModeChoice::Kind::Count ? o->modes->count
                                                                         : kDefaultPictureModes;
+    setup.model = o->model;
     ThreadPool pool(o->jobs.value_or(0));
     Result<MapValues> values =
         computeMap(base, setup, MapGrid::withStep(o->grid_deg.value_or(kDefaultGridDeg)), pool);

@@ -59,19 +59,31 @@ py::object number(float v) {
 }
 
 // One row as a tuple in the CSV's column order up to gain_dbi; None for the
-// figures of a row without a mode.
-py::tuple rowTuple(const OutputRow& r) {
+// figures of a row without a mode, and in a P.533 row for those the method
+// does not give.
+py::tuple rowTuple(const OutputRow& r, bool p533) {
     const PredictionRow& p = r.row;
     const py::object none = py::none();
     const bool m = !r.no_mode;
+    const bool mvx = m && !p533;
     return py::make_tuple(
         r.month, clockText(r.time), number(p.FREQ),
         m ? py::object(py::int_(static_cast<int>(p.ROWNUMBER))) : none,
         m ? py::object(py::str(p.HOPTEXT)) : none, m ? number(p.NOISEBW) : none,
         m ? number(p.DBUV) : none, m ? number(p.SIGDBW) : none, m ? number(p.SNR) : none,
-        m ? number(p.SIGREL) : none, m ? number(p.PATHREL) : none, m ? number(p.TOTREL) : none,
+        mvx ? number(p.SIGREL) : none, mvx ? number(p.PATHREL) : none, m ? number(p.TOTREL) : none,
         m ? number(p.ELE) : none, m ? py::object(py::str(smeterText(p.DBUV))) : none,
-        m ? number(p.MUFO) : none, m ? number(p.MSDEL) : none, m ? number(p.GAINSUM) : none);
+        m ? number(p.MUFO) : none, mvx ? number(p.MSDEL) : none, mvx ? number(p.GAINSUM) : none);
+}
+
+// What only the P.533 model gives of a row, in the CSV's order; None for a
+// row without them.
+py::object p533Tuple(const OutputRow& r) {
+    if (!r.p533) return py::none();
+    const P533Figures& f = *r.p533;
+    return py::make_tuple(f.mode, number(f.field_dbuvm), number(f.basic_muf_mhz),
+                          number(f.muf10_mhz), number(f.muf90_mhz), number(f.snr_upper_db),
+                          number(f.snr_lower_db));
 }
 
 py::tuple stationsTuple(const RunInfo& run) {
@@ -87,9 +99,13 @@ py::tuple predictRows(const std::vector<std::string>& args) {
         call = rows(args);
     }
     if (!call.refused.ok()) raise(call.refused);
-    py::list out;
-    for (const OutputRow& r : call.rows) out.append(rowTuple(r));
-    return py::make_tuple(out, stationsTuple(call.run));
+    py::list out, p533;
+    const bool model_p533 = call.run.model == Model::P533;
+    for (const OutputRow& r : call.rows) {
+        out.append(rowTuple(r, model_p533));
+        p533.append(p533Tuple(r));
+    }
+    return py::make_tuple(out, stationsTuple(call.run), p533);
 }
 
 py::tuple coverageMap(const std::vector<std::string>& args) {
@@ -133,12 +149,15 @@ py::tuple bestTable(const std::vector<std::string>& args) {
     for (const BestHour& h : t.hours) {
         const py::object none = py::none();
         const bool b = h.best.has_value();
+        // The method gives no path or signal reliability of its own.
+        const bool mvx = b && t.run.model != Model::P533;
         const PredictionRow p = b ? *h.best : PredictionRow{};
-        hours.append(py::make_tuple(
-            t.month, clockText(h.time), orNone(h.muf_mhz), orNone(h.fot_mhz),
-            b ? number(p.FREQ) : none, b ? py::object(py::str(p.HOPTEXT)) : none,
-            b ? number(p.TOTREL) : none, b ? number(p.SNR) : none, b ? number(p.ELE) : none,
-            b ? number(p.PATHREL) : none, b ? number(p.SIGREL) : none, b ? number(p.DBUV) : none));
+        hours.append(py::make_tuple(t.month, clockText(h.time), orNone(h.muf_mhz),
+                                    orNone(h.fot_mhz), b ? number(p.FREQ) : none,
+                                    b ? py::object(py::str(p.HOPTEXT)) : none,
+                                    b ? number(p.TOTREL) : none, b ? number(p.SNR) : none,
+                                    b ? number(p.ELE) : none, mvx ? number(p.PATHREL) : none,
+                                    mvx ? number(p.SIGREL) : none, b ? number(p.DBUV) : none));
     }
     return py::make_tuple(hours, stationsTuple(t.run));
 }
@@ -208,7 +227,8 @@ PYBIND11_MODULE(_skipcast, m) {
     using namespace mvx::predict::python;
     m.doc() = "The compiled half of skipcast: use the functions of the skipcast package.";
     m.def("predict_rows", &predictRows, py::arg("args"),
-          "Rows of a point prediction for hfp_predict's option texts: (rows, stations).");
+          "Rows of a point prediction for hfp_predict's option texts: (rows, stations, "
+          "p533 figures of each row or None).");
     m.def("coverage_map", &coverageMap, py::arg("args"),
           "A coverage map for hfp_predict --map's option texts: (values, lat, lon, figure, "
           "grid, stations, month, time, freq).");

@@ -53,6 +53,13 @@ Result<std::string> picture(int width, int height, ImageFormat format,
     return bytes;
 }
 
+// Which mode of each band the chart shows: the best of those found, or the
+// P.533 model's one.
+std::string ruleLine(const RunInfo& run) {
+    if (run.model == Model::P533) return "P.533 model: the method's dominant mode of each band";
+    return "Best of the modes found: " + std::string(kBestOfModesRule);
+}
+
 std::string where(const StationInfo& s) {
     return s.name + " (" + coordinatesName(s.lat_deg, westFromEast(s.lon_east_deg)) + ")";
 }
@@ -106,7 +113,7 @@ Result<std::string> renderBestChart(const BestTable& t, ImageFormat format) {
                      decimalText(t.run.ssn),
                  14, 0, true);
         drawText(cr, kLeft, 40, "From " + where(t.run.tx) + " to " + where(t.run.rx), 11);
-        drawText(cr, kLeft, 55, "Best of the modes found: " + std::string(kBestOfModesRule), 11);
+        drawText(cr, kLeft, 55, ruleLine(t.run), 11);
         // Bands ruled and named.
         cairo_set_line_width(cr, 1);
         for (float b : t.run.freqs_mhz) {
@@ -213,7 +220,7 @@ Result<std::string> renderToMatrix(const ToTable& t, ImageFormat format) {
         if (!panels) title += ", " + clockText(t.times.front()) + " UTC";
         drawText(cr, 20, 22, title + ", SSN " + decimalText(t.run.ssn), 14, 0, true);
         drawText(cr, 20, 40, "From " + where(t.run.tx), 11);
-        drawText(cr, 20, 55, "Best of the modes found: " + std::string(kBestOfModesRule), 11);
+        drawText(cr, 20, 55, ruleLine(t.run), 11);
         const double x0 = 20 + label_w;
         for (std::size_t p = 0; p < panel_count; ++p) {
             double y = kTop + panel_h * static_cast<double>(p);

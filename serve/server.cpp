@@ -9,19 +9,16 @@
 #include <string_view>
 #include <thread>
 
+#include "serve/page.h"
+
 namespace mvx::serve {
 
 namespace {
 
-constexpr std::string_view kPage =
-    "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-    "<title>hfp_serve</title></head><body><h1>hfp_serve</h1>"
-    "<p>The page for people is not built yet; the JSON API is under /api/v1/ "
-    "(see the README).</p></body></html>\n";
-
 bool knownPath(const std::string& path) {
     return path == "/" || path == "/api/v1/predict" || path == "/api/v1/map" ||
-           path == "/api/v1/places" || path == "/api/v1/health";
+           path == "/api/v1/places" || path == "/api/v1/health" || path == "/api/v1/best" ||
+           path == "/api/v1/to";
 }
 
 Params paramsOf(const httplib::Request& req) {
@@ -123,9 +120,17 @@ Server::Server(Service& service) : service_(service), http_(std::make_unique<htt
     });
 
     s.Get("/", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Content-Security-Policy", pagePolicy());
+        res.set_header("X-Content-Type-Options", "nosniff");
         answer(service_, res, [] {
-            return Reply{200, "text/html; charset=utf-8", std::string(kPage)};
+            return Reply{200, "text/html; charset=utf-8", std::string(predict::servePageText())};
         });
+    });
+    s.Get("/api/v1/best", [this](const httplib::Request& req, httplib::Response& res) {
+        answer(service_, res, [&] { return service_.best(paramsOf(req)); });
+    });
+    s.Get("/api/v1/to", [this](const httplib::Request& req, httplib::Response& res) {
+        answer(service_, res, [&] { return service_.to(paramsOf(req)); });
     });
     s.Get("/api/v1/predict", [this](const httplib::Request& req, httplib::Response& res) {
         answer(service_, res, [&] { return service_.predict(paramsOf(req)); });

@@ -16,6 +16,7 @@
 #include "hf/request.h"
 #include "inputs/face_inputs.h"
 #include "inputs/location_files.h"
+#include "serve/views.h"
 
 namespace mvx::serve {
 
@@ -26,7 +27,7 @@ using predict::Result;
 namespace {
 
 // How a query parameter becomes an option of the command line.
-enum class Kind { Value, Flag, MapValue, Refused };
+enum class Kind { Value, Flag, MapValue, ToValue, Refused };
 
 struct Parameter {
     std::string_view name;
@@ -60,9 +61,12 @@ constexpr Parameter kParameters[] = {
     {"figure", Kind::Value},
     {"single-e", Kind::Flag},
     {"mode", Kind::Value},
+    {"model", Kind::Value},
     {"grid", Kind::MapValue},
     {"projection", Kind::MapValue},
     {"mark", Kind::MapValue},
+    {"year", Kind::Value},
+    {"to", Kind::ToValue},
     // Files, threads and the program's own switches stay the server's.
     {"settings", Kind::Refused},
     {"locations", Kind::Refused},
@@ -102,6 +106,14 @@ int currentUtcHour() {
     std::tm utc{};
     if (now == static_cast<std::time_t>(-1) || ::gmtime_r(&now, &utc) == nullptr) return 0;
     return utc.tm_hour;
+}
+
+// The year of an ssn=auto without year, from the clock like the hour.
+int currentUtcYear() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    if (now == static_cast<std::time_t>(-1) || ::gmtime_r(&now, &utc) == nullptr) return 1970;
+    return utc.tm_year + 1900;
 }
 
 std::string_view formName(predict::PlaceForm f) {
@@ -211,6 +223,8 @@ Result<std::vector<std::string>> optionTexts(const Params& params, bool map) {
                 args.push_back("--" + name);
                 args.push_back(value);
                 break;
+            case Kind::ToValue:
+                return Failure{"parameter " + shown(name) + " is for /api/v1/to"};
             case Kind::Flag:
                 if (value.empty() || value == "1" || value == "true") {
                     args.push_back("--" + name);
@@ -251,6 +265,7 @@ Reply Service::predict(const Params& params) {
     args->push_back("--format");
     args->push_back("json");
     Result<Options> o = predict::parseOptions(*args);
+    if (o) o = withSolarIndex(std::move(*o), solar_, defaults_, currentUtcYear());
     if (!o) return errorReply(400, o.error());
     if (o->times && o->times->size() > kMaxHours)
         return errorReply(400,
@@ -284,6 +299,7 @@ Reply Service::map(const Params& params) {
     args->push_back("--format");
     args->push_back(format);
     Result<Options> parsed = predict::parseOptions(*args);
+    if (parsed) parsed = withSolarIndex(std::move(*parsed), solar_, defaults_, currentUtcYear());
     if (!parsed) return errorReply(400, parsed.error());
     const int hour = currentUtcHour();
     const Options o = predict::withMapDefaults(*parsed, hour);
@@ -301,6 +317,8 @@ Reply Service::map(const Params& params) {
         key += '\n';
         key += a;
     }
+    // ssn=auto by the number it became (the year may come from the clock).
+    if (o.ssn_auto && o.ssn) key += "\nssn=" + std::to_string(*o.ssn);
     if (std::shared_ptr<const Reply> hit = maps_.find(key)) return *hit;
 
     Result<predict::Request> point = predict::requestOf(o, places_);
@@ -322,6 +340,43 @@ Reply Service::map(const Params& params) {
         200, format == "json" ? "application/json" : "image/png", std::move(files->front().bytes)});
     maps_.put(key, reply);
     return *reply;
+}
+
+Reply Service::view(const Params& params, bool best) {
+    const std::string_view route = best ? "/api/v1/best" : "/api/v1/to";
+    Params rest;
+    std::optional<std::string> to;
+    for (const auto& [name, value] : params) {
+        if (name == "format" && value != "json")
+            return errorReply(400, "parameter \"format\" of " + std::string(route) + " is json");
+        if (name == "to" && !best) {
+            if (to) return errorReply(400, "parameter \"to\" is given twice");
+            to = value;
+        } else {
+            rest.emplace_back(name, value);
+        }
+    }
+    Result<std::vector<std::string>> args = optionTexts(rest, false);
+    if (!args) return errorReply(400, args.error());
+    if (best) {
+        args->push_back("--best");
+    } else {
+        // The continents when no list is given: the page's matrix.
+        args->push_back("--to");
+        args->push_back(to.value_or("continents"));
+    }
+    args->push_back("--format");
+    args->push_back("json");
+    Result<Options> o = predict::parseOptions(*args);
+    if (o) o = withSolarIndex(std::move(*o), solar_, defaults_, currentUtcYear());
+    if (!o) return errorReply(400, o.error());
+    if (o->times && o->times->size() > kMaxHours)
+        return errorReply(400,
+                          "--hours: at most " + std::to_string(kMaxHours) + " times a request");
+    const Permit permit(running_);
+    Result<std::string> bytes = viewJson(*o, defaults_, places_, currentUtcHour());
+    if (!bytes) return errorReply(400, bytes.error());
+    return Reply{200, "application/json", std::move(*bytes)};
 }
 
 Reply Service::places(const Params& params) const {

@@ -20,6 +20,7 @@
 #include "hf/result.h"
 #include "platform/worker_pool.h"
 #include "serve/lru_cache.h"
+#include "serve/views.h"
 
 namespace mvx::serve {
 
@@ -60,12 +61,16 @@ predict::Result<std::vector<std::string>> optionTexts(const Params& params, bool
 
 class Service {
   public:
-    // Reads the settings and the location file; the month a request leaves
-    // out is the clock's at this moment.
+    // Reads the settings, the location file and the cached solar tables
+    // (their absence refuses only ssn=auto; they are read again when they
+    // change); the month a request leaves out is the clock's at this moment.
     static predict::Result<std::unique_ptr<Service>> start(const ServeConfig& config);
 
     Reply predict(const Params& params);
     Reply map(const Params& params);
+    // --best and --to (to=LIST, continents when left out) as JSON.
+    Reply best(const Params& params) { return view(params, true); }
+    Reply to(const Params& params) { return view(params, false); }
     Reply places(const Params& params) const;
     Reply health() const;
 
@@ -82,9 +87,11 @@ class Service {
 
   private:
     Service(predict::Defaults defaults, predict::Places places, int jobs);
+    Reply view(const Params& params, bool best);
 
     const predict::Defaults defaults_;
     const predict::Places places_;
+    const SolarCache solar_;  // ssn=auto's tables
     const int jobs_;
     // Predictions at once: no more than --jobs, however many connections.
     std::counting_semaphore<predict::kMaxJobs> running_;

@@ -43,7 +43,7 @@ if [ "$mode" != run ]; then
     has tmux || need tmux "the end-to-end tests in a real terminal"
     has faketime || need faketime "the end-to-end tests on a fixed date (libfaketime)"
     has rsvg-convert || need librsvg2-bin "the picture tests (rsvg-convert)"
-    has chromium || has chromium-browser || need chromium "the map page test in a real headless browser"
+    has chromium || has chromium-browser || need chromium "the map page and hfp_serve page tests in a real headless browser"
     has groff || need groff-base "checking the man pages"
     has dpkg-shlibdeps || need dpkg-dev "building the Debian packages (dpkg-shlibdeps)"
     has lintian || need lintian "checking the Debian packages (lintian)"

@@ -108,6 +108,10 @@ const char *skipcast_error(const skipcast *sc);
  * "figure" and "figures" are checked and kept but do not change the rows.
  * "mode" ("ft8", "ssb", ...) sets the bandwidth and the required S/N that
  * "bandwidth" and "snr" do not set themselves.
+ * "model" is "mvx" (the default) or "p533", the ITU's method: its rows have
+ * one mode per time and frequency, NAN for the figures it does not give
+ * (sigrel_pct, pathrel_pct, delay_ms, gain_dbi), and skipcast_csv gives the
+ * figures only it has (the p533_ columns of hfp_predict --model p533 -f csv).
  * Not options here: "format" (the rows are always those of --format csv),
  * "settings" (given to skipcast_open), "output", "help", "version", the
  * map options ("map", "grid", "projection", "jobs", "mark"), hfp_predict's

@@ -127,7 +127,10 @@ class Row:
     and None for every figure after it. Figures are floats (the whole ones
     rounded as the tables show them), ``mode`` is the row's number within its
     frequency (1 the first), ``hops`` the hop text ("2F", "1F1E"),
-    ``smeter`` the S-meter text, ``time_utc`` "HH:MM".
+    ``smeter`` the S-meter text, ``time_utc`` "HH:MM". With
+    ``model="p533"`` the figures the method does not give (``sigrel_pct``,
+    ``pathrel_pct``, ``delay_ms``, ``gain_dbi``) are None and the ``p533_``
+    fields hold what only it gives (None in the mvx model's rows).
     """
 
     month: int
@@ -154,6 +157,13 @@ class Row:
     rx_lat_deg: float
     rx_lon_deg: float
     path: str
+    p533_mode: Optional[str] = None
+    p533_field_dbuvm: Optional[float] = None
+    p533_bmuf_mhz: Optional[float] = None
+    p533_muf10_mhz: Optional[float] = None
+    p533_muf90_mhz: Optional[float] = None
+    p533_snr_upper_db: Optional[float] = None
+    p533_snr_lower_db: Optional[float] = None
 
     def __repr__(self) -> str:
         head = f"Row(month={self.month}, time_utc={self.time_utc!r}, freq_mhz={self.freq_mhz:g}"
@@ -164,7 +174,8 @@ class Row:
                 f"takeoff_deg={self.takeoff_deg:g}, smeter={self.smeter!r})")
 
 
-_TEXT_FIELDS = {"time_utc", "hops", "smeter", "tx_name", "rx_name", "path"}
+_TEXT_FIELDS = {"time_utc", "hops", "smeter", "tx_name", "rx_name", "path", "p533_mode"}
+_NO_P533 = (None,) * 7
 
 
 class Rows(list):
@@ -210,15 +221,15 @@ def predict(tx: str, rx: str, month: Any = None, hours: Any = None, freqs: Any =
     hfp_predict's options: ``long_path=True`` (or ``path="long"``),
     ``tx_antenna="Y"``, ``min_elevation=5``, ``modes=3``, ``hops=["2F",
     "1F1E"]``, ``single_e=True``, ``ssn=120``, ``power=1.5``, ``settings=``,
-    ``locations=``...
+    ``locations=``, ``model="p533"`` (the ITU's method; "mvx" the default)...
 
     Returns a :class:`Rows` list: every mode row of every month, hour and
     frequency, and a row with ``mode`` None where none propagates.
     """
     args = ["--tx", _text(tx), "--rx", _text(rx)]
     args += _args({"month": month, "hours": hours, "freqs": freqs, **options}, "predict")
-    rows, stations = _skipcast.predict_rows(args)
-    return Rows(Row(*r, *stations) for r in rows)
+    rows, stations, p533 = _skipcast.predict_rows(args)
+    return Rows(Row(*r, *stations, *(_NO_P533 if e is None else e)) for r, e in zip(rows, p533))
 
 
 @dataclass(frozen=True, slots=True)
@@ -278,7 +289,8 @@ class BestHour:
     """One hour of :func:`best`, named as ``hfp_predict --best -f csv``'s
     columns: the path MUF and the FOT (0.85 x MUF, None in an hour without a
     mode), the band with the highest total reliability and its figures (None
-    when no band has a mode)."""
+    when no band has a mode; ``pathrel_pct`` and ``sigrel_pct`` None with
+    ``model="p533"``, whose method gives neither)."""
 
     month: int
     time_utc: str

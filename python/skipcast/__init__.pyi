@@ -36,6 +36,14 @@ class Row:
     rx_lat_deg: float
     rx_lon_deg: float
     path: str
+    # model="p533" only; None in the mvx model's rows.
+    p533_mode: Optional[str]
+    p533_field_dbuvm: Optional[float]
+    p533_bmuf_mhz: Optional[float]
+    p533_muf10_mhz: Optional[float]
+    p533_muf90_mhz: Optional[float]
+    p533_snr_upper_db: Optional[float]
+    p533_snr_lower_db: Optional[float]
 
 class Rows(list[Row]):
     def to_numpy(self) -> np.ndarray: ...

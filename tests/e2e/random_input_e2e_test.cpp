@@ -41,7 +41,9 @@ using Clock = std::chrono::steady_clock;
 
 const std::string kHfpMvx = MVX_HFP_MVX;
 const std::string kDataDir = MVX_DATA_DIR;
-constexpr std::chrono::milliseconds kRunTimeout{10000};
+// A hang, not a slow run: eight runs side by side on a two-core machine under
+// the sanitizers take several seconds each.
+constexpr std::chrono::milliseconds kRunTimeout{60000};
 // Runs that go side by side, each in a folder of its own.
 constexpr std::size_t kParallel = 8;
 

@@ -59,7 +59,7 @@ def same_number(value, text):
     return value is not None and float(f"{float(np.float32(value)):.7g}") == float(text)
 
 
-TEXT_COLUMNS = {"time_utc", "hops", "smeter", "tx_name", "rx_name", "path"}
+TEXT_COLUMNS = {"time_utc", "hops", "smeter", "tx_name", "rx_name", "path", "p533_mode"}
 
 # Keyword arguments and the command line they stand for, written out by hand.
 PREDICT_CASES = [
@@ -92,6 +92,10 @@ PREDICT_CASES = [
     (("FN31pr", "VK"), dict(month=6, hours="18:30", mode="CW", snr=3),
      ["--tx", "FN31pr", "--rx", "VK", "--month", "6", "--hours", "18:30", "--mode", "CW",
       "--snr", "3"]),
+    # The second model: its own columns, one mode per time and frequency.
+    (("FN31pr", "JA"), dict(month=6, hours=[0, 12.3], freqs=[7, 14.1, 28], model="p533"),
+     ["--tx", "FN31pr", "--rx", "JA", "--month", "6", "--hours", "0,12.3", "--freqs",
+      "7,14.1,28", "--model", "p533"]),
 ]
 
 
@@ -129,7 +133,23 @@ MAP_CASES = [
     (("JA", "06:30", 7), dict(grid=6, figure="snr", month=12, long_path=True, jobs=3, ssn=20),
      ["--tx", "JA", "--hours", "06:30", "--freqs", "7", "--grid", "6", "--figure", "snr",
       "--month", "12", "--path", "long", "--jobs", "3", "--ssn", "20"]),
+    (("W1", 14, 14.1), dict(grid=10, month=6, model="p533"),
+     ["--tx", "W1", "--hours", "14", "--freqs", "14.1", "--grid", "10", "--month", "6",
+      "--figure", "totrel", "--model", "p533"]),
 ]
+
+
+def test_p533_rows_have_none_for_what_only_the_mvx_model_gives():
+    p533 = skipcast.predict("FN31pr", "JA", month=6, hours=12, freqs=[7, 14], model="p533")
+    mvx = skipcast.predict("FN31pr", "JA", month=6, hours=12, freqs=[7, 14])
+    for r in p533:
+        assert r.sigrel_pct is None and r.pathrel_pct is None and r.delay_ms is None
+        assert r.gain_dbi is None
+        assert (r.p533_mode is None) == (r.mode is None)
+    assert all(r.p533_mode is None and r.p533_bmuf_mhz is None for r in mvx)
+    hours = skipcast.best("FN31pr", "JA", month=6, hours=[0, 12], model="p533")
+    assert any(h.band_mhz is not None for h in hours)
+    assert all(h.pathrel_pct is None and h.sigrel_pct is None for h in hours)
 
 
 @pytest.mark.parametrize("args,kwargs,cli", MAP_CASES)
@@ -141,7 +161,10 @@ def test_coverage_map_gives_the_grid_of_the_map_csv(args, kwargs, cli):
     rows, cols = m.values.shape
     assert m.values.dtype == np.float64 and m.lat_deg.shape == (rows,) and m.lon_deg.shape == (cols,)
     assert len(want) == rows * cols
-    assert np.isnan(m.values).any() and not np.isnan(m.values).all()
+    # The mvx model finds no mode somewhere in these maps; the method may give
+    # a mode in every cell.
+    assert "--model" in cli or np.isnan(m.values).any()
+    assert not np.isnan(m.values).all()
     for k, line in enumerate(want):
         i, j = divmod(k, cols)
         assert m.lat_deg[i] == float(line["lat_deg"]) and m.lon_deg[j] == float(line["lon_deg"])

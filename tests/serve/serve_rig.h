@@ -37,8 +37,10 @@ class ScratchDir {
 
 class ServeProcess {
   public:
-    // argv[0] is the program; "--listen 127.0.0.1:0" is added.
-    explicit ServeProcess(std::vector<std::string> argv, const std::string& cwd) {
+    // argv[0] is the program; "--listen 127.0.0.1:0" is added; `env`
+    // ("NAME=value") is set over the caller's environment.
+    explicit ServeProcess(std::vector<std::string> argv, const std::string& cwd,
+                          const std::vector<std::string>& env = {}) {
         argv.push_back("--listen");
         argv.push_back("127.0.0.1:0");
         int out[2];
@@ -47,11 +49,25 @@ class ServeProcess {
         args.reserve(argv.size() + 1);
         for (std::string& a : argv) args.push_back(a.data());
         args.push_back(nullptr);
+        // Made before the fork: the child only calls what is safe there.
+        std::vector<std::string> vars = env;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string var = *e;
+            bool replaced = false;
+            for (const std::string& v : env)
+                replaced =
+                    replaced || var.substr(0, var.find('=') + 1) == v.substr(0, v.find('=') + 1);
+            if (!replaced) vars.push_back(var);
+        }
+        std::vector<char*> envp;
+        envp.reserve(vars.size() + 1);
+        for (std::string& v : vars) envp.push_back(v.data());
+        envp.push_back(nullptr);
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(out[1], STDOUT_FILENO);
             if (::chdir(cwd.c_str()) != 0) ::_exit(126);
-            ::execv(args[0], args.data());
+            ::execve(args[0], args.data(), envp.data());
             ::_exit(127);
         }
         ::close(out[1]);

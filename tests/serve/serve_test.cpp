@@ -106,6 +106,12 @@ const std::vector<Query> kPredictCases = {
      {"hours", "12"},
      {"freqs", "hibands"},
      {"min-elevation", "5"}},
+    {{"tx", "FN42"},
+     {"rx", "G"},
+     {"month", "6"},
+     {"hours", "12"},
+     {"freqs", "14,21"},
+     {"model", "p533"}},
 };
 
 TEST_F(Serve, PredictAndMapBodiesEqualHfpPredict) {
@@ -129,6 +135,13 @@ TEST_F(Serve, PredictAndMapBodiesEqualHfpPredict) {
          {"figure", "totrel"},
          {"projection", "world"},
          {"mark", "FN42;VK2"}},
+        // The other model's map is a map of its own, not the cached one.
+        {{"tx", "FN42"},
+         {"hours", "14"},
+         {"freqs", "14"},
+         {"month", "6"},
+         {"ssn", "100"},
+         {"model", "p533"}},
     };
     for (const Query& q : maps) {
         for (const std::string format : {"json", "png"}) {
@@ -151,10 +164,10 @@ TEST_F(Serve, PredictAndMapBodiesEqualHfpPredict) {
             }
         }
     }
-    // Each of the four maps drawn once and kept once.
+    // Each of the six maps drawn once and kept once.
     httplib::Result h = get("/api/v1/health");
     ASSERT_TRUE(h);
-    EXPECT_NE(h->body.find("\"cached_maps\": 4"), std::string::npos) << h->body;
+    EXPECT_NE(h->body.find("\"cached_maps\": 6"), std::string::npos) << h->body;
 }
 
 TEST_F(Serve, PlacesInEveryForm) {
