@@ -525,6 +525,26 @@ void PathSetup::Impl::rayHop(PathTrace& t, double hour, double f, const Subsolar
     const double ssn = std::min(circuit.ssn, kAbsorptionSsnCap);
     const double pt = circuit.tx_power_dbw - 30;  // dB(1 kW)
 
+    // What each loss point gives every mode alike, formed once.
+    struct LossPoint {
+        double sun_factor = 0;  // ATnoon F(chi) / F(chi_noon)
+        double foE = 0;
+        double fl = 0;
+        double lh_short = 0, lh_long = 0;  // hops up to 2500 km, longer
+    };
+    std::array<LossPoint, 5> lp{};
+    for (std::size_t i = 0; i < loss_points.size(); ++i) {
+        const PathPoint& p = pts[loss_points[i]];
+        const double pexp = diurnalExponent(p.lat_deg, p.dip100_deg * kRad, month);
+        const double noon_chi = std::fabs(p.lat_deg - sun.lat_deg);
+        lp[i].sun_factor = atNoon(p.lat_deg, month) * zenithFactor(p.zenith_deg, pexp) /
+                           zenithFactor(noon_chi, pexp);
+        lp[i].foE = p.layers.foE_mhz;
+        lp[i].fl = std::fabs(p.fh100_mhz * std::sin(p.dip100_deg * kRad));
+        lp[i].lh_short = lhAt(p, 2500, mid_local, month);
+        lp[i].lh_long = lhAt(p, 2501, mid_local, month);
+    }
+
     const auto addMode = [&](bool e_layer, int n, double height, double basic_muf, double screening,
                              bool used) {
         ModeTrace m;
@@ -541,16 +561,12 @@ void PathSetup::Impl::rayHop(PathTrace& t, double hour, double f, const Subsolar
         const double i110 = incidenceRad(el, kEHeightKm);
         const double fv = f * std::cos(i110);
         double at = 0, fl = 0, lh = 0;
-        for (const std::size_t k : loss_points) {
-            const PathPoint& p = pts[k];
-            const double pexp = diurnalExponent(p.lat_deg, p.dip100_deg * kRad, month);
-            const double noon_chi = std::fabs(p.lat_deg - sun.lat_deg);
-            const double phi =
-                p.layers.foE_mhz > 0 ? penetrationFactor(fv / p.layers.foE_mhz) : 1.0;
-            at += atNoon(p.lat_deg, month) * phi * zenithFactor(p.zenith_deg, pexp) /
-                  zenithFactor(noon_chi, pexp);
-            fl += std::fabs(p.fh100_mhz * std::sin(p.dip100_deg * kRad));
-            lh += lhAt(p, m.hop_km, mid_local, month);
+        for (std::size_t i = 0; i < loss_points.size(); ++i) {
+            const LossPoint& p = lp[i];
+            const double phi = p.foE > 0 ? penetrationFactor(fv / p.foE) : 1.0;
+            at += p.sun_factor * phi;
+            fl += p.fl;
+            lh += m.hop_km <= 2500 ? p.lh_short : p.lh_long;
         }
         const double k = static_cast<double>(loss_points.size());
         m.absorption_term = at / k;
