@@ -497,6 +497,8 @@ TEST(D1Score, ArgumentsOutputsAndStatus) {
         {"--bogus", kFixture.string()},
         {"--plot", "x.gif", kFixture.string()},
         {"--threads", "0", kFixture.string()},
+        {"--model", "itu", kFixture.string()},
+        {"--model"},
         {"--csv"},
         {kFixture.string(), kFixture.string()},
         {"--bo\ngus", kFixture.string()},  // quoted on one line
@@ -526,6 +528,11 @@ TEST(D1Score, ArgumentsOutputsAndStatus) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1 + 14);
     EXPECT_NE(lines.find("\n169,84,8,22,11.9,23153,-40,"), std::string::npos);
     EXPECT_NE(testing::readFile(svg).find("<svg"), std::string::npos);
+    // The second model's table: every measured hour of the fixture scored.
+    const auto second = run({"--model", "p533", kFixture.string()});
+    ASSERT_EQ(second.status(), 0) << second.err;
+    EXPECT_EQ(second.out, formatStatistics(statistics(rows, predictAll(rows, 0, Model::P533))));
+    EXPECT_NE(second.out, ok.out);
     ASSERT_EQ(run({"--threads", "2", "--plot", png.string(), kFixture.string()}).status(), 0);
     EXPECT_EQ(testing::readFile(png).substr(0, 4), "\x89PNG");
 
@@ -611,6 +618,30 @@ TEST(D1DataBank, HeadlineFiguresOfTheMeasuredHours) {
     EXPECT_NEAR(all.mean(), 13.4890273, 5e-7);
     EXPECT_NEAR(all.sd(), 15.0610217, 5e-7);
     EXPECT_TRUE(sameHours(hours, predictAll(rows, 1)));
+}
+
+// The second model scores every measured hour; its headline and its worst
+// frequency and distance bins pinned the same way.
+TEST(D1DataBank, HeadlineFiguresOfTheSecondModel) {
+    const auto path = dataBank();
+    if (path.empty()) GTEST_SKIP() << "no D1 data bank at ../shared/d1/ beside the source tree";
+    std::ifstream in(path);
+    const auto rows = readD1(in);
+    const auto hours = predictAll(rows, 0, Model::P533);
+    ASSERT_EQ(hours.size(), 16268u);
+    const auto lines = statistics(rows, hours);
+    const Tally all = lines.front().tally;
+    EXPECT_EQ(all.count, 16268);
+    EXPECT_EQ(all.noMode, 0);
+    EXPECT_NEAR(all.mean(), -0.3422973, 5e-7);
+    EXPECT_NEAR(all.sd(), 9.1842943, 5e-7);
+    // Every frequency and distance bin's mean within 4 dB.
+    for (const BinLine& l : lines) {
+        if ((l.group == "frequency MHz" || l.group == "distance km") && l.tally.count > 0) {
+            EXPECT_LT(std::fabs(l.tally.mean()), 4.0) << l.group << " " << l.label;
+        }
+    }
+    EXPECT_TRUE(sameHours(hours, predictAll(rows, 1, Model::P533)));
 }
 
 }  // namespace

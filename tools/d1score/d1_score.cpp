@@ -15,6 +15,7 @@
 #include "engine/station_path.h"
 #include "geometry/longitude.h"
 #include "hf/build.h"
+#include "p533/path_field.h"
 
 namespace mvx::d1 {
 namespace {
@@ -155,7 +156,28 @@ DayPrediction predictCircuitMonth(const CircuitMonth& c) {
     return byColumn;
 }
 
-std::vector<MeasuredHour> predictAll(const std::vector<CircuitMonth>& rows, unsigned threads) {
+DayPrediction predictCircuitMonthP533(const CircuitMonth& c) {
+    p533::Circuit circuit;
+    circuit.tx_lat_deg = c.txLat;
+    circuit.tx_lon_east_deg = eastFromWest(c.txLon);
+    circuit.rx_lat_deg = c.rxLat;
+    circuit.rx_lon_east_deg = eastFromWest(c.rxLon);
+    circuit.long_path = c.longPath();
+    circuit.month = c.month;
+    circuit.ssn = c.ssn;
+    circuit.tx_power_dbw = 30;  // 1 kW
+    circuit.min_elevation_deg = kMinElevationDeg;
+    const p533::PathSetup path(circuit);
+    DayPrediction byColumn;
+    for (int k = 1; k <= 24; ++k) {
+        const p533::PathField f = path.at(utcHourOfColumn(k), c.freqMhz);
+        byColumn[k - 1] = HourPrediction{static_cast<float>(f.field_dbuvm), f.mode};
+    }
+    return byColumn;
+}
+
+std::vector<MeasuredHour> predictAll(const std::vector<CircuitMonth>& rows, unsigned threads,
+                                     Model model) {
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
     threads =
         std::min<unsigned>(threads, static_cast<unsigned>(std::max<std::size_t>(rows.size(), 1)));
@@ -165,7 +187,8 @@ std::vector<MeasuredHour> predictAll(const std::vector<CircuitMonth>& rows, unsi
     const auto work = [&](unsigned t) {
         try {
             for (std::size_t i; (i = next.fetch_add(1)) < rows.size();)
-                days[i] = predictCircuitMonth(rows[i]);
+                days[i] = model == Model::P533 ? predictCircuitMonthP533(rows[i])
+                                               : predictCircuitMonth(rows[i]);
         } catch (...) {
             errors[t] = std::current_exception();
             next = rows.size();

@@ -57,6 +57,13 @@ using DayPrediction = std::array<std::optional<HourPrediction>, 24>;
 
 DayPrediction predictCircuitMonth(const CircuitMonth& c);
 
+// The second model: the ITU's method at every hour (it gives a field strength
+// at any frequency, so every hour has a prediction), 1 kW, isotropic antennas,
+// the data bank's SSN, the long path where the distance says.
+DayPrediction predictCircuitMonthP533(const CircuitMonth& c);
+
+enum class Model { Mvx, P533 };
+
 // Every measured hour of every circuit-month, in file order.
 struct MeasuredHour {
     int row = 0;     // index into the circuit-months
@@ -67,7 +74,8 @@ struct MeasuredHour {
 
 // The predictions of all circuit-months on `threads` threads (0: every core);
 // the same for any thread count.
-std::vector<MeasuredHour> predictAll(const std::vector<CircuitMonth>& rows, unsigned threads = 0);
+std::vector<MeasuredHour> predictAll(const std::vector<CircuitMonth>& rows, unsigned threads = 0,
+                                     Model model = Model::Mvx);
 
 // ---- Statistics ----
 

@@ -24,11 +24,14 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: d1score [--csv FILE] [--plot FILE.svg|FILE.png] [--threads N] D1.csv\n"
-    "Predicts every measured hour of a D1-format CSV (1 kW, isotropic antennas,\n"
-    "field strength after absorption, the 24-hour summary's mode) and prints\n"
+    "usage: d1score [--model mvx|p533] [--csv FILE] [--plot FILE.svg|FILE.png]\n"
+    "               [--threads N] D1.csv\n"
+    "Predicts every measured hour of a D1-format CSV (1 kW, isotropic antennas;\n"
+    "mvx: field strength after absorption, the 24-hour summary's mode; p533: the\n"
+    "ITU method's median field strength at every hour) and prints\n"
     "count, mean, standard deviation and RMS of predicted minus measured, dB,\n"
     "and the hours with no predicted mode, for all hours and by bins.\n"
+    "  --model NAME   mvx (the default) or p533\n"
     "  --csv FILE     one line per scored hour\n"
     "  --plot FILE    residual histogram and mean residual against frequency\n"
     "                 and distance, SVG or PNG by the name's ending\n"
@@ -46,6 +49,7 @@ int main(int argc, char** argv) {
     using namespace mvx::d1;
     std::string input, csv, plot;
     unsigned threads = 0;
+    Model model = Model::Mvx;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         const auto value = [&](std::string& out) {
@@ -59,6 +63,15 @@ int main(int argc, char** argv) {
         } else if (a == "--version" || a == "-V") {
             std::printf("d1score (SKIPCAST MVX) %s\n", mvx::kVersion);
             return 0;
+        } else if (a == "--model") {
+            std::string m;
+            if (!value(m)) return usageError("--model needs a name");
+            if (m == "mvx")
+                model = Model::Mvx;
+            else if (m == "p533")
+                model = Model::P533;
+            else
+                return usageError("--model takes mvx or p533");
         } else if (a == "--csv") {
             if (!value(csv)) return usageError("--csv needs a file name");
         } else if (a == "--plot") {
@@ -105,7 +118,7 @@ int main(int argc, char** argv) {
         }
         std::istringstream in(std::move(*text));
         const auto rows = readD1(in);
-        const auto hours = predictAll(rows, threads);
+        const auto hours = predictAll(rows, threads, model);
         std::fputs(formatStatistics(statistics(rows, hours)).c_str(), stdout);
         const std::string table = csv.empty() ? std::string() : formatHours(rows, hours);
         const std::string picture = plot.empty() ? std::string() : residualPlot(plot, rows, hours);
