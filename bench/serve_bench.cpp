@@ -161,6 +161,20 @@ void mapCached(benchmark::State& state) {
 }
 BENCHMARK(mapCached)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The service's own work for one point prediction, without HTTP: the part
+// of a request's cost the load above spreads over the workers.
+void servicePredict(benchmark::State& state) {
+    predict::Result<std::unique_ptr<Service>> s = Service::start(ServeConfig{});
+    if (!s) return state.SkipWithError(s.error().c_str());
+    const Params params{{"tx", "FN42"}, {"rx", "JA"}, {"month", "6"}, {"ssn", "100"}};
+    for (auto _ : state) {
+        Reply r = (*s)->predict(params);
+        if (r.status != 200) return state.SkipWithError(r.body.c_str());
+        benchmark::DoNotOptimize(r.body.data());
+    }
+}
+BENCHMARK(servicePredict)->Unit(benchmark::kMicrosecond);
+
 double residentMiB() {
     std::ifstream in("/proc/self/status");
     std::string line;
