@@ -91,6 +91,24 @@ JsonWriter& JsonWriter::endArray() {
     return *this;
 }
 
+JsonWriter::Name::Name(std::string_view name)
+    : text_(", " + (isPlain(name) ? "\"" + std::string(name) + "\"" : jsonQuoted(name)) + ": ") {}
+
+JsonWriter& JsonWriter::key(const Name& name) {
+    if (frames_.empty() || !frames_.back().object || keyed_)
+        throw std::logic_error("JSON: a key outside an object");
+    // The separator of an inline object is the name's own first two bytes.
+    Frame& f = frames_.back();
+    if (f.layout == Layout::Inline && f.count++ > 0) {
+        out_ += name.text_;
+    } else {
+        if (f.layout == Layout::Lines) separate();
+        out_.append(name.text_, 2);
+    }
+    keyed_ = true;
+    return *this;
+}
+
 JsonWriter& JsonWriter::key(std::string_view name) {
     if (frames_.empty() || !frames_.back().object || keyed_)
         throw std::logic_error("JSON: a key outside an object");
@@ -164,7 +182,7 @@ JsonWriter& JsonWriter::null() {
     return raw("null");
 }
 
-JsonWriter& JsonWriter::raw(std::string_view json) {
+JsonWriter& JsonWriter::unkeyed(std::string_view json) {
     beforeValue();
     out_ += json;
     if (frames_.empty()) {

@@ -187,11 +187,14 @@ std::string jsonText(const RunInfo& run, const std::vector<OutputRow>& rows) {
     modesJson(w, run.modes);
     w.endObject();
     w.key("rows").beginArray();
+    std::vector<JsonWriter::Name> names;
+    names.reserve(std::size(kRowColumns));
+    for (const Column& c : kRowColumns) names.emplace_back(c.name);
     for (const OutputRow& r : rows) {
         w.beginObject(Layout::Inline);
         for (std::size_t k = 0; k < std::size(kRowColumns); ++k) {
             const Column& c = kRowColumns[k];
-            w.key(c.name);
+            w.key(names[k]);
             if (r.no_mode && k >= kModeColumn) {
                 if (k == kModeColumn) {
                     w.string(kNoMode);
