@@ -127,5 +127,32 @@ TEST(JsonWriter, NumbersAreTheNumberTextOfEveryValue) {
     EXPECT_EQ(wrong, 0u);
 }
 
+// A name quoted once writes what the name itself writes, first or later in
+// an object of either layout, quoted or plain.
+TEST(JsonWriter, QuotedOnceNamesWriteAsNames) {
+    const auto doc = [](bool once) {
+        std::string out;
+        JsonWriter w(out);
+        const JsonWriter::Name a("a"), odd("x\"y");
+        const auto key = [&](const JsonWriter::Name& n, std::string_view s) -> JsonWriter& {
+            return once ? w.key(n) : w.key(s);
+        };
+        w.beginObject();
+        key(a, "a").integer(1);
+        key(odd, "x\"y").beginObject(Layout::Inline);
+        key(a, "a").null();
+        key(odd, "x\"y").string("v");
+        w.endObject();
+        key(a, "a").beginObject();
+        key(odd, "x\"y").number(2.5f);
+        w.endObject().endObject();
+        return out;
+    };
+    EXPECT_EQ(doc(true), doc(false));
+    EXPECT_EQ(doc(true),
+              "{\n  \"a\": 1,\n  \"x\\\"y\": {\"a\": null, \"x\\\"y\": \"v\"},\n"
+              "  \"a\": {\n    \"x\\\"y\": 2.5\n  }\n}\n");
+}
+
 }  // namespace
 }  // namespace mvx::predict
