@@ -221,7 +221,7 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
 }
 
-void predictions64(benchmark::State& state) {
+void loadOf(benchmark::State& state, const std::string& target) {
     if (!server().ok()) return state.SkipWithError("the server did not start");
     constexpr int kConnections = 64;
     constexpr int kEach = 100;
@@ -229,7 +229,7 @@ void predictions64(benchmark::State& state) {
     double seconds = 0, cpu = 0, client_cpu = 0;
     std::size_t failed = 0;
     for (auto _ : state) {
-        Load l = load(kConnections, kEach, kPredict);
+        Load l = load(kConnections, kEach, target);
         state.SetIterationTime(l.seconds);
         seconds += l.seconds;
         cpu += l.cpu_seconds;
@@ -252,7 +252,17 @@ void predictions64(benchmark::State& state) {
     state.counters["cpu_us"] = 1e6 * cpu / n;
     state.counters["client_cpu_us"] = 1e6 * client_cpu / n;
 }
+
+void predictions64(benchmark::State& state) {
+    loadOf(state, kPredict);
+}
 BENCHMARK(predictions64)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The HTTP side's own cost: the same load on the smallest answer.
+void health64(benchmark::State& state) {
+    loadOf(state, "/api/v1/health");
+}
+BENCHMARK(health64)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
 
 // A 2-degree PNG map drawn afresh every time: each iteration's sunspot
 // number is one the cache has not seen.

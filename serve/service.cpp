@@ -170,13 +170,13 @@ std::size_t replyBytes(const Reply& r) {
 // Holds one of the service's prediction permits for a scope.
 class Permit {
   public:
-    explicit Permit(std::counting_semaphore<predict::kMaxJobs>& s) : s_(s) { s_.acquire(); }
+    explicit Permit(FifoPermits& s) : s_(s) { s_.acquire(); }
     ~Permit() { s_.release(); }
     Permit(const Permit&) = delete;
     Permit& operator=(const Permit&) = delete;
 
   private:
-    std::counting_semaphore<predict::kMaxJobs>& s_;
+    FifoPermits& s_;
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "hf/places.h"
 #include "hf/result.h"
 #include "platform/worker_pool.h"
+#include "serve/fifo_permits.h"
 #include "serve/lru_cache.h"
 
 namespace mvx::serve {
@@ -87,7 +88,7 @@ class Service {
     const predict::Places places_;
     const int jobs_;
     // Predictions at once: no more than --jobs, however many connections.
-    std::counting_semaphore<predict::kMaxJobs> running_;
+    FifoPermits running_;
     ThreadPool map_pool_;
     LruCache<Reply> maps_;
     const std::chrono::steady_clock::time_point started_;
