@@ -147,6 +147,14 @@ JsonWriter& JsonWriter::key(std::string_view name) {
 
 JsonWriter& JsonWriter::string(std::string_view text) {
     if (!isPlain(text)) return raw(jsonQuoted(text));
+    char buf[64];
+    if (text.size() + 2 <= sizeof buf) {
+        // Short texts (times, hops, codes) quoted in one piece.
+        buf[0] = '"';
+        text.copy(buf + 1, text.size());
+        buf[text.size() + 1] = '"';
+        return raw(std::string_view(buf, text.size() + 2));
+    }
     beforeValue();
     out_ += '"';
     out_ += text;
