@@ -327,6 +327,16 @@ void predictionJson(benchmark::State& state) {
 }
 BENCHMARK(predictionJson)->Unit(benchmark::kMicrosecond);
 
+// Loading the places once: the index of the delivered location file.
+void placesIndex(benchmark::State& state) {
+    const predict::Places delivered = predict::Places::delivered();
+    for (auto _ : state) {
+        predict::LocationIndex index(*delivered.locations());
+        benchmark::DoNotOptimize(index.longestPrefix());
+    }
+}
+BENCHMARK(placesIndex)->Unit(benchmark::kMillisecond);
+
 double residentMiB() {
     std::ifstream in("/proc/self/status");
     std::string line;

@@ -134,8 +134,14 @@ Result<Place> parsePlace(std::string_view text, const Locations* locations,
 class Places {
   public:
     Places() = default;
-    explicit Places(Locations loaded)
-        : locations_(std::move(loaded)), index_(LocationIndex(*locations_)) {}
+    explicit Places(Locations loaded) : locations_(std::move(loaded)) {}
+    // With the index of the file made now (some milliseconds): for a caller
+    // that resolves many places, a server.
+    static Places indexed(Locations loaded) {
+        Places p(std::move(loaded));
+        p.index_.emplace(*p.locations_);
+        return p;
+    }
     // Over the delivered location file built into the library.
     static Places delivered();
 

@@ -229,8 +229,9 @@ Result<std::unique_ptr<Service>> Service::start(const ServeConfig& config) {
     Result<predict::Locations> locations =
         predict::locationsFor(config.locations, kDefaultLocationFile);
     if (!locations) return locations.failure();
-    return std::unique_ptr<Service>(new Service(
-        std::move(*defaults), predict::Places(std::move(*locations)), workerCount(config.jobs)));
+    return std::unique_ptr<Service>(new Service(std::move(*defaults),
+                                                predict::Places::indexed(std::move(*locations)),
+                                                workerCount(config.jobs)));
 }
 
 Service::Service(predict::Defaults defaults, predict::Places places, int jobs)

@@ -433,7 +433,7 @@ TEST(Places, TheIndexFindsWhatReadingEveryRecordFinds) {
     twins.aliases.push_back(t3);
     std::size_t compared = 0;
     for (const Locations& loc : {twins, *delivered}) {
-        const Places places(loc);
+        const Places places = Places::indexed(loc);
         std::vector<std::string> texts = {"w",    "W6",       "VK2",    "w1aw/kg4", "3d2cr",
                                           "twin", "united",   "island", "t",        "KL7XX/P",
                                           "ss00", "nowhere1", "T3",     "T39"};
