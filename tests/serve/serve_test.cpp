@@ -474,6 +474,7 @@ TEST(FifoPermits, ServedInTurnAndBounded) {
     std::mutex m;
     std::vector<int> order;
     std::vector<std::thread> askers;
+    askers.reserve(4);
     for (int i = 0; i < 4; ++i) {
         askers.emplace_back([&, i] {
             permits.acquire();
@@ -494,6 +495,7 @@ TEST(FifoPermits, ServedInTurnAndBounded) {
     serve::FifoPermits three(3);
     std::atomic<int> inside{0}, most{0};
     std::vector<std::thread> many;
+    many.reserve(12);
     for (int i = 0; i < 12; ++i) {
         many.emplace_back([&] {
             for (int k = 0; k < 200; ++k) {
