@@ -19,6 +19,17 @@ class JsonWriter {
   public:
     enum class Layout { Lines, Inline };
 
+    // A member name quoted once, for a name written many times (the
+    // columns of a table's rows).
+    class Name {
+      public:
+        explicit Name(std::string_view name);
+
+      private:
+        friend class JsonWriter;
+        std::string text_;  // `, "name": `
+    };
+
     explicit JsonWriter(std::string& out) : out_(out) {}
 
     JsonWriter& beginObject(Layout layout = Layout::Lines);
@@ -28,6 +39,7 @@ class JsonWriter {
 
     // The name of the next value, in an object.
     JsonWriter& key(std::string_view name);
+    JsonWriter& key(const Name& name);
 
     JsonWriter& string(std::string_view text);
     JsonWriter& number(float v);       // jsonNumber
@@ -36,7 +48,15 @@ class JsonWriter {
     JsonWriter& null();
     // A value this writer's texts made before (a string or number repeated
     // over many members is quoted once).
-    JsonWriter& raw(std::string_view json);
+    JsonWriter& raw(std::string_view json) {
+        // A member's value, the most common: its name and separator written.
+        if (keyed_) {
+            keyed_ = false;
+            out_ += json;
+            return *this;
+        }
+        return unkeyed(json);
+    }
 
     // True once the outermost object or array has ended.
     bool done() const { return done_; }
@@ -47,6 +67,7 @@ class JsonWriter {
         bool object;
         std::size_t count;
     };
+    JsonWriter& unkeyed(std::string_view json);
     void separate();  // the comma and line or space before a member
     void beforeValue();
     void begin(Layout layout, bool object);

@@ -130,6 +130,15 @@ void modesJson(JsonWriter& w, const ModeChoice& m) {
 std::string clockText(float hhmm) {
     const double h = std::floor(static_cast<double>(hhmm));
     const long minutes = std::lround((static_cast<double>(hhmm) - h) * 100.0);
+    const long hours = static_cast<long>(h);
+    if (hours >= 0 && hours < 100 && minutes >= 0 && minutes < 100) {
+        // Two digits each, as below, without the formatter (a table has
+        // hundreds of times).
+        const char text[] = {
+            static_cast<char>('0' + hours / 10), static_cast<char>('0' + hours % 10), ':',
+            static_cast<char>('0' + minutes / 10), static_cast<char>('0' + minutes % 10)};
+        return std::string(text, sizeof text);
+    }
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02ld:%02ld", static_cast<long>(h), minutes);
     return buf;
@@ -163,6 +172,8 @@ std::string csvText(const RunInfo& run, const std::vector<OutputRow>& rows) {
 std::string jsonText(const RunInfo& run, const std::vector<OutputRow>& rows) {
     using Layout = JsonWriter::Layout;
     std::string out;
+    // A row takes about 330 bytes: room made once.
+    out.reserve(2048 + 352 * rows.size());
     JsonWriter w(out);
     w.beginObject();
     w.key("program").string("hfp_predict");
@@ -201,12 +212,15 @@ std::string jsonText(const RunInfo& run, const std::vector<OutputRow>& rows) {
     w.key("model").string(modelName(run.model));
     w.endObject();
     w.key("rows").beginArray();
+    std::vector<JsonWriter::Name> names;
+    names.reserve(std::size(kRowColumns));
+    for (const Column& c : kRowColumns) names.emplace_back(c.name);
     for (const OutputRow& r : rows) {
         w.beginObject(Layout::Inline);
         for (std::size_t k = 0; k < std::size(kRowColumns); ++k) {
             const Column& c = kRowColumns[k];
             if (!(c.models & modelColumns(run))) continue;
-            w.key(c.name);
+            w.key(names[k]);
             if (r.no_mode && k >= kModeColumn) {
                 if (k == kModeColumn) {
                     w.string(kNoMode);

@@ -1,5 +1,6 @@
 #include "hf/places.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -248,7 +249,11 @@ Place locationPlace(const LocationRecord& r) {
 }
 
 // An alias belongs to the entry of its country (the alias itself without one).
-Place aliasPlace(const LocationRecord& alias, const Locations& loc) {
+Place aliasPlace(const LocationRecord& alias, const Locations& loc, const LocationIndex* index) {
+    if (index != nullptr) {
+        const std::optional<std::uint32_t> e = index->firstEntryOf(alias.country);
+        return e ? locationPlace(alias, loc.entries[*e]) : locationPlace(alias);
+    }
     for (const LocationRecord& e : loc.entries)
         if (e.country == alias.country) return locationPlace(alias, e);
     return locationPlace(alias);
@@ -272,10 +277,16 @@ bool isExactCall(const LocationRecord& alias) {
     return !alias.prefix.empty() && alias.prefix.front() == '=';
 }
 
-void addExactCalls(std::string_view call, const Locations& loc, std::vector<Place>& found) {
+void addExactCalls(std::string_view call, const Locations& loc, const LocationIndex* index,
+                   std::vector<Place>& found) {
+    if (index != nullptr) {
+        for (const std::uint32_t i : index->find(LocationIndex::Key::Call, call))
+            addPlace(found, aliasPlace(loc.aliases[i], loc, index));
+        return;
+    }
     for (const LocationRecord& a : loc.aliases)
         if (isExactCall(a) && sameText(std::string_view(a.prefix).substr(1), call))
-            addPlace(found, aliasPlace(a, loc));
+            addPlace(found, aliasPlace(a, loc, index));
 }
 
 bool isLetter(char c) {
@@ -303,9 +314,23 @@ bool isPlainSuffix(std::string_view part) {
 
 // The longest prefix of `call` among the entries and the aliases; aliases
 // first, so that their overrides win over the entry of the same prefix.
-void addLongestPrefix(std::string_view call, const Locations& loc, std::vector<Place>& found) {
-    std::size_t best = 0;
+void addLongestPrefix(std::string_view call, const Locations& loc, const LocationIndex* index,
+                      std::vector<Place>& found) {
     std::vector<Place> hits;
+    if (index != nullptr) {
+        // The longest start of the call that is a prefix, its aliases first.
+        for (std::size_t n = std::min(call.size(), index->longestPrefix()); n > 0; --n) {
+            const std::string_view start = call.substr(0, n);
+            for (const std::uint32_t i : index->find(LocationIndex::Key::AliasPrefix, start))
+                addPlace(hits, aliasPlace(loc.aliases[i], loc, index));
+            for (const std::uint32_t i : index->find(LocationIndex::Key::EntryPrefix, start))
+                addPlace(hits, locationPlace(loc.entries[i]));
+            if (!hits.empty()) break;
+        }
+        for (Place& p : hits) addPlace(found, std::move(p));
+        return;
+    }
+    std::size_t best = 0;
     const auto consider = [&](const LocationRecord& r, bool alias) {
         const std::string_view p = r.prefix;
         if (p.empty() || p.size() < best || p.size() > call.size() || (alias && isExactCall(r)))
@@ -315,7 +340,7 @@ void addLongestPrefix(std::string_view call, const Locations& loc, std::vector<P
             best = p.size();
             hits.clear();
         }
-        addPlace(hits, alias ? aliasPlace(r, loc) : locationPlace(r));
+        addPlace(hits, alias ? aliasPlace(r, loc, index) : locationPlace(r));
     };
     for (const LocationRecord& a : loc.aliases) consider(a, true);
     for (const LocationRecord& e : loc.entries) consider(e, false);
@@ -323,7 +348,8 @@ void addLongestPrefix(std::string_view call, const Locations& loc, std::vector<P
 }
 
 // A callsign, perhaps with a "/" form: the part that names the country decides.
-void addCallsign(std::string_view s, const Locations& loc, std::vector<Place>& found) {
+void addCallsign(std::string_view s, const Locations& loc, const LocationIndex* index,
+                 std::vector<Place>& found) {
     std::string_view call;
     std::string_view rest = s;
     while (!rest.empty() || call.empty()) {
@@ -336,8 +362,8 @@ void addCallsign(std::string_view s, const Locations& loc, std::vector<Place>& f
         if (slash == std::string_view::npos) break;
     }
     if (call.empty()) return;
-    if (call.size() != s.size()) addExactCalls(call, loc, found);
-    if (found.empty()) addLongestPrefix(call, loc, found);
+    if (call.size() != s.size()) addExactCalls(call, loc, index, found);
+    if (found.empty()) addLongestPrefix(call, loc, index, found);
 }
 
 // ---- 9. words and parts of names ----
@@ -451,6 +477,41 @@ Result<Locations> readLocations(std::string text, std::string_view file_name) {
     }
 }
 
+LocationIndex::LocationIndex(const Locations& loc) {
+    const auto add = [this](Key key, std::string_view text, std::size_t at) {
+        by_[static_cast<std::size_t>(key)][lowered(text)].push_back(static_cast<std::uint32_t>(at));
+    };
+    for (std::size_t i = 0; i < loc.entries.size(); ++i) {
+        const LocationRecord& e = loc.entries[i];
+        add(Key::EntryPrefix, e.prefix, i);
+        add(Key::Country, e.country, i);
+        first_entry_.emplace(e.country, static_cast<std::uint32_t>(i));
+        longest_prefix_ = std::max(longest_prefix_, e.prefix.size());
+    }
+    for (std::size_t i = 0; i < loc.aliases.size(); ++i) {
+        const LocationRecord& a = loc.aliases[i];
+        if (isExactCall(a)) {
+            add(Key::Call, std::string_view(a.prefix).substr(1), i);
+        } else {
+            add(Key::AliasPrefix, a.prefix, i);
+            longest_prefix_ = std::max(longest_prefix_, a.prefix.size());
+        }
+    }
+}
+
+const LocationIndex::Positions& LocationIndex::find(Key key, std::string_view text) const {
+    static const Positions kNone;
+    const auto& map = by_[static_cast<std::size_t>(key)];
+    const auto it = map.find(lowered(text));
+    return it == map.end() ? kNone : it->second;
+}
+
+std::optional<std::uint32_t> LocationIndex::firstEntryOf(const std::string& country) const {
+    const auto it = first_entry_.find(country);
+    if (it == first_entry_.end()) return std::nullopt;
+    return it->second;
+}
+
 Places Places::delivered() {
     Result<Locations> loaded =
         readLocations(std::string(deliveredLocationText()), "(delivered) HFP_CTY.DAT");
@@ -470,6 +531,11 @@ bool needsLocations(std::string_view text) {
 }
 
 Result<Place> parsePlace(std::string_view text, const Locations* locations) {
+    return parsePlace(text, locations, nullptr);
+}
+
+Result<Place> parsePlace(std::string_view text, const Locations* locations,
+                         const LocationIndex* index) {
     const std::string_view s = trimmed(text);
     if (s.empty()) return Failure{"no place given"};
 
@@ -489,21 +555,36 @@ Result<Place> parsePlace(std::string_view text, const Locations* locations) {
     if (locations == nullptr) return Failure{quoted(s) + " needs the location file"};
     const Locations& loc = *locations;
     std::vector<Place> found;
-    addExactCalls(s, loc, found);
-    if (found.empty()) {
+    addExactCalls(s, loc, index, found);
+    using Key = LocationIndex::Key;
+    if (found.empty() && index != nullptr) {
+        for (const std::uint32_t i : index->find(Key::EntryPrefix, s))
+            addPlace(found, locationPlace(loc.entries[i]));
+        if (found.empty()) {
+            for (const std::uint32_t i : index->find(Key::AliasPrefix, s))
+                addPlace(found, aliasPlace(loc.aliases[i], loc, index));
+        }
+        if (found.empty()) {
+            for (const std::uint32_t i : index->find(Key::Country, s))
+                addPlace(found, locationPlace(loc.entries[i]));
+        }
+    }
+    if (found.empty() && index == nullptr) {
         for (const LocationRecord& r : loc.entries)
             if (sameText(r.prefix, s)) addPlace(found, locationPlace(r));
-    }
-    if (found.empty()) {
-        for (const LocationRecord& a : loc.aliases)
-            if (!isExactCall(a) && sameText(a.prefix, s)) addPlace(found, aliasPlace(a, loc));
-    }
-    if (found.empty()) {
-        for (const LocationRecord& r : loc.entries)
-            if (sameText(r.country, s)) addPlace(found, locationPlace(r));
+        if (found.empty()) {
+            for (const LocationRecord& a : loc.aliases)
+                if (!isExactCall(a) && sameText(a.prefix, s))
+                    addPlace(found, aliasPlace(a, loc, index));
+        }
+        if (found.empty()) {
+            for (const LocationRecord& r : loc.entries)
+                if (sameText(r.country, s)) addPlace(found, locationPlace(r));
+        }
     }
     // "SS00" is a locator outside the grid rather than a callsign.
-    if (found.empty() && isCallsign(s) && shape == LocatorShape::None) addCallsign(s, loc, found);
+    if (found.empty() && isCallsign(s) && shape == LocatorShape::None)
+        addCallsign(s, loc, index, found);
     // One letter is a prefix or nothing: "w" is no search for names holding a w.
     if (found.empty() && s.size() > 1 && !isCallsign(s)) addNames(s, loc, found);
     if (!found.empty()) return onlyOne(s, found);

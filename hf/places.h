@@ -7,9 +7,12 @@
 // location file do too); the command line and everything written for other
 // programs use east-positive longitudes. Place holds the program's form and
 // gives the other.
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -58,6 +61,35 @@ struct Locations {
 // record, a malformed cty.dat line).
 Result<Locations> readLocations(std::string text, std::string_view file_name);
 
+// The records of a location file by the texts that name them, made once so
+// that a place is found without reading every record. It holds positions in
+// the Locations it was made from, so it serves that file and its copies.
+class LocationIndex {
+  public:
+    enum class Key {
+        Call,         // aliases "=CALL", by CALL
+        EntryPrefix,  // entries, by prefix
+        AliasPrefix,  // the other aliases, by prefix
+        Country,      // entries, by country name
+    };
+    using Positions = std::vector<std::uint32_t>;
+
+    LocationIndex() = default;
+    explicit LocationIndex(const Locations& loc);
+
+    // The positions, in file order, of the records whose text of `key` is
+    // `text` in any case.
+    const Positions& find(Key key, std::string_view text) const;
+    // The first entry of exactly this country name.
+    std::optional<std::uint32_t> firstEntryOf(const std::string& country) const;
+    std::size_t longestPrefix() const { return longest_prefix_; }
+
+  private:
+    std::array<std::unordered_map<std::string, Positions>, 4> by_;
+    std::unordered_map<std::string, std::uint32_t> first_entry_;
+    std::size_t longest_prefix_ = 0;
+};
+
 // The text of the delivered location file, data/HFP_CTY.DAT, as built in.
 std::string_view deliveredLocationText();
 
@@ -92,6 +124,10 @@ bool isCoordinatePair(std::string_view text);
 // `locations` may be null when needsLocations(text) is false; a text that
 // needs them without them is refused.
 Result<Place> parsePlace(std::string_view text, const Locations* locations);
+// The same, the records found through `index` (made from *locations, or
+// null to read them all): the same place or refusal for every text.
+Result<Place> parsePlace(std::string_view text, const Locations* locations,
+                         const LocationIndex* index);
 
 // The place service: places resolved over one loaded location file (or none,
 // for callers that only give presets, locators and coordinates).
@@ -99,17 +135,25 @@ class Places {
   public:
     Places() = default;
     explicit Places(Locations loaded) : locations_(std::move(loaded)) {}
+    // With the index of the file made now (some milliseconds): for a caller
+    // that resolves many places, a server.
+    static Places indexed(Locations loaded) {
+        Places p(std::move(loaded));
+        p.index_.emplace(*p.locations_);
+        return p;
+    }
     // Over the delivered location file built into the library.
     static Places delivered();
 
     // parsePlace over the file held.
     Result<Place> resolve(std::string_view text) const {
-        return parsePlace(text, locations_ ? &*locations_ : nullptr);
+        return parsePlace(text, locations(), index_ ? &*index_ : nullptr);
     }
     const Locations* locations() const { return locations_ ? &*locations_ : nullptr; }
 
   private:
     std::optional<Locations> locations_;
+    std::optional<LocationIndex> index_;
 };
 
 // Coordinates as the program writes them for a name: "42.35N 71.05W".

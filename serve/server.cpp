@@ -28,9 +28,12 @@ Params paramsOf(const httplib::Request& req) {
     return out;
 }
 
-void send(httplib::Response& res, const Reply& r) {
+void send(httplib::Response& res, Reply&& r) {
     res.status = r.status;
-    res.set_content(r.body, r.type);
+    // The body moved, not copied (the library's set_content copies).
+    res.body = std::move(r.body);
+    res.headers.erase("Content-Type");
+    res.set_header("Content-Type", r.type);
 }
 
 // Any fault of a handler is the server's, never a crash of it.

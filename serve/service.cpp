@@ -182,13 +182,13 @@ std::size_t replyBytes(const Reply& r) {
 // Holds one of the service's prediction permits for a scope.
 class Permit {
   public:
-    explicit Permit(std::counting_semaphore<predict::kMaxJobs>& s) : s_(s) { s_.acquire(); }
+    explicit Permit(FifoPermits& s) : s_(s) { s_.acquire(); }
     ~Permit() { s_.release(); }
     Permit(const Permit&) = delete;
     Permit& operator=(const Permit&) = delete;
 
   private:
-    std::counting_semaphore<predict::kMaxJobs>& s_;
+    FifoPermits& s_;
 };
 
 }  // namespace
@@ -243,8 +243,9 @@ Result<std::unique_ptr<Service>> Service::start(const ServeConfig& config) {
     Result<predict::Locations> locations =
         predict::locationsFor(config.locations, kDefaultLocationFile);
     if (!locations) return locations.failure();
-    return std::unique_ptr<Service>(new Service(
-        std::move(*defaults), predict::Places(std::move(*locations)), workerCount(config.jobs)));
+    return std::unique_ptr<Service>(new Service(std::move(*defaults),
+                                                predict::Places::indexed(std::move(*locations)),
+                                                workerCount(config.jobs)));
 }
 
 Service::Service(predict::Defaults defaults, predict::Places places, int jobs)

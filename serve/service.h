@@ -19,6 +19,7 @@
 #include "hf/places.h"
 #include "hf/result.h"
 #include "platform/worker_pool.h"
+#include "serve/fifo_permits.h"
 #include "serve/lru_cache.h"
 #include "serve/views.h"
 
@@ -94,7 +95,7 @@ class Service {
     const SolarCache solar_;  // ssn=auto's tables
     const int jobs_;
     // Predictions at once: no more than --jobs, however many connections.
-    std::counting_semaphore<predict::kMaxJobs> running_;
+    FifoPermits running_;
     ThreadPool map_pool_;
     LruCache<Reply> maps_;
     const std::chrono::steady_clock::time_point started_;

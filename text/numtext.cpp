@@ -310,11 +310,26 @@ std::string fileNum(float v) {
     return std::string(buf, writeNumber(buf, v, 7, 'E'));
 }
 
+std::size_t decimalChars(float v, char* out) {
+    // Written one place on, so that a 0 can go before a bare point.
+    char* const s = out + 1;
+    char* const end = writeNumber(s, v, 7, 'E');
+    if (s[0] == '.') {
+        out[0] = '0';
+        return static_cast<std::size_t>(end - out);
+    }
+    if (end - s > 1 && s[0] == '-' && s[1] == '.') {
+        out[0] = '-';
+        out[1] = '0';
+        return static_cast<std::size_t>(end - out);
+    }
+    std::memmove(out, s, static_cast<std::size_t>(end - s));
+    return static_cast<std::size_t>(end - s);
+}
+
 std::string decimalText(float v) {
-    std::string s = fileNum(v);
-    if (!s.empty() && s[0] == '.') s.insert(0, "0");
-    if (s.size() > 1 && s[0] == '-' && s[1] == '.') s.insert(1, "0");
-    return s;
+    char buf[kNumberTextMax];
+    return std::string(buf, decimalChars(v, buf));
 }
 
 std::string shortestText(double v) {

@@ -1,6 +1,7 @@
 #pragma once
 // All number-to-text conversion of the program: the number text form in its
 // three uses, the print masks, and the two rounding rules.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ std::string fileNumDouble(double v);
 // number text of everything the command-line edition writes for people and
 // programs (titles, scales, JSON numbers).
 std::string decimalText(float v);
+// decimalText(v) written at `out`, which has room for kNumberTextMax
+// characters; their count. For the writers of many numbers.
+inline constexpr std::size_t kNumberTextMax = 48;
+std::size_t decimalChars(float v, char* out);
 
 // The shortest text that reads back as the same double: "-89.875", "1".
 std::string shortestText(double v);

@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "text/numtext.h"
 
 namespace mvx::predict {
 namespace {
@@ -91,6 +97,61 @@ TEST(JsonWriter, MisuseIsRefused) {
     EXPECT_THROW(w.integer(2), std::logic_error);  // after the end
     JsonWriter top(out);
     EXPECT_THROW(top.key("x"), std::logic_error);  // outside an object
+}
+
+// The writer's quick forms of a number (whole numbers, the digits written in
+// place) against the number text made the plain way, over floats of every
+// sign and size and the whole numbers around the ends of the quick form.
+TEST(JsonWriter, NumbersAreTheNumberTextOfEveryValue) {
+    const auto reference = [](float v) {
+        if (!std::isfinite(v)) return std::string("null");
+        std::string s = fileNum(v);
+        if (s[0] == '.') s.insert(0, "0");
+        if (s.size() > 1 && s[0] == '-' && s[1] == '.') s.insert(1, "0");
+        return s;
+    };
+    std::vector<float> values = {0.0f, -0.0f, 1e7f, -1e7f, 9999999.0f, 16777216.0f, 1e-45f};
+    for (std::uint64_t b = 0; b < (std::uint64_t{1} << 32); b += 65521)
+        values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(b)));
+    for (float f = -3000; f <= 3000; f += 0.25f) values.push_back(f);
+    for (float f = 9999000; f <= 10001000; f += 1) values.push_back(f);
+    std::size_t wrong = 0;
+    for (const float v : values) {
+        std::string out;
+        JsonWriter w(out);
+        w.beginArray(Layout::Inline).number(v).endArray();
+        const std::string want = "[" + reference(v) + "]\n";
+        if (out != want && ++wrong < 5) ADD_FAILURE() << out << " for " << want;
+        if (jsonNumber(v) != reference(v) && ++wrong < 5) ADD_FAILURE() << jsonNumber(v);
+    }
+    EXPECT_EQ(wrong, 0u);
+}
+
+// A name quoted once writes what the name itself writes, first or later in
+// an object of either layout, quoted or plain.
+TEST(JsonWriter, QuotedOnceNamesWriteAsNames) {
+    const auto doc = [](bool once) {
+        std::string out;
+        JsonWriter w(out);
+        const JsonWriter::Name a("a"), odd("x\"y");
+        const auto key = [&](const JsonWriter::Name& n, std::string_view s) -> JsonWriter& {
+            return once ? w.key(n) : w.key(s);
+        };
+        w.beginObject();
+        key(a, "a").integer(1);
+        key(odd, "x\"y").beginObject(Layout::Inline);
+        key(a, "a").null();
+        key(odd, "x\"y").string("v");
+        w.endObject();
+        key(a, "a").beginObject();
+        key(odd, "x\"y").number(2.5f);
+        w.endObject().endObject();
+        return out;
+    };
+    EXPECT_EQ(doc(true), doc(false));
+    EXPECT_EQ(doc(true),
+              "{\n  \"a\": 1,\n  \"x\\\"y\": {\"a\": null, \"x\\\"y\": \"v\"},\n"
+              "  \"a\": {\n    \"x\\\"y\": 2.5\n  }\n}\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -416,6 +417,63 @@ TEST(Places, WithoutAFileTheDeliveredOneIsBuiltIn) {
         ASSERT_TRUE(p.ok()) << call << ": " << p.error();
         EXPECT_EQ(p->name, name) << call;
     }
+}
+
+// The service's lookups through its index against reading every record, for
+// every prefix, whole callsign and country of the delivered file and the
+// callsigns made from them, and for the small fixture's ties and overrides.
+TEST(Places, TheIndexFindsWhatReadingEveryRecordFinds) {
+    auto delivered = locationsFor(std::nullopt, "/nonexistent/HFP_CTY.DAT");
+    ASSERT_TRUE(delivered.ok()) << delivered.error();
+    // An alias of a country with two entries takes the first one's name.
+    Locations twins = fixture();
+    LocationRecord t3 = twins.entries[7];
+    ASSERT_EQ(t3.country, "Twin");
+    t3.prefix = "T3";
+    twins.aliases.push_back(t3);
+    std::size_t compared = 0;
+    for (const Locations& loc : {twins, *delivered}) {
+        const Places places = Places::indexed(loc);
+        std::vector<std::string> texts = {"w",    "W6",       "VK2",    "w1aw/kg4", "3d2cr",
+                                          "twin", "united",   "island", "t",        "KL7XX/P",
+                                          "ss00", "nowhere1", "T3",     "T39"};
+        for (const LocationRecord& e : loc.entries) {
+            for (const std::string& t : {e.prefix, e.country, e.prefix + "1ABC", "W6/" + e.prefix})
+                texts.push_back(t);
+        }
+        for (std::size_t i = 0; i < loc.aliases.size(); ++i) {
+            const LocationRecord& a = loc.aliases[i];
+            const bool whole = !a.prefix.empty() && a.prefix.front() == '=';
+            const std::string text = whole ? a.prefix.substr(1) : a.prefix;
+            texts.push_back(text);
+            // Of every few, a whole callsign with a suffix, lowered, or a
+            // prefix's callsign (reading every record is slow).
+            if (i % 8 != 0 && loc.aliases.size() > 100) continue;
+            if (whole) {
+                std::string call = text + "/P";
+                for (char& c : call) c = static_cast<char>(std::tolower(c));
+                texts.push_back(call);
+            } else {
+                texts.push_back(text + "7QQ");
+            }
+        }
+        for (const std::string& t : texts) {
+            const Result<Place> read = parsePlace(t, &loc);
+            const Result<Place> indexed = places.resolve(t);
+            ASSERT_EQ(read.ok(), indexed.ok()) << t;
+            ++compared;
+            if (!read.ok()) {
+                EXPECT_EQ(read.error(), indexed.error()) << t;
+                continue;
+            }
+            EXPECT_EQ(read->form, indexed->form) << t;
+            EXPECT_EQ(read->name, indexed->name) << t;
+            EXPECT_EQ(read->prefix, indexed->prefix) << t;
+            EXPECT_EQ(read->lat_deg, indexed->lat_deg) << t;
+            EXPECT_EQ(read->lon_deg, indexed->lon_deg) << t;
+        }
+    }
+    EXPECT_GT(compared, 30000u);
 }
 
 }  // namespace

@@ -320,7 +320,15 @@ TEST(TableOutput, NumberAndClockTexts) {
         EXPECT_EQ(json::parse(jsonNumber(v)).get<float>(), v);
     }
     const std::pair<float, const char*> clocks[] = {
-        {0, "00:00"}, {14.3f, "14:30"}, {9.05f, "09:05"}, {23.59f, "23:59"}, {24, "24:00"},
+        {0, "00:00"},
+        {14.3f, "14:30"},
+        {9.05f, "09:05"},
+        {23.59f, "23:59"},
+        {24, "24:00"},
+        // Outside two digits each, as the formatter writes them.
+        {123.5f, "123:50"},
+        {-1.5f, "-2:50"},
+        {9.999f, "09:100"},
     };
     for (const auto& [v, text] : clocks) EXPECT_EQ(clockText(v), text);
 }

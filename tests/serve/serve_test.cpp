@@ -12,12 +12,14 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "serve/fifo_permits.h"
 #include "serve/lru_cache.h"
 #include "tests/serve/serve_rig.h"
 #include "tests/support/process.h"
@@ -475,6 +477,54 @@ TEST(LruCache, KeepsTheRecentlyUsedWithinItsBytes) {
     put("huge", 100);  // larger than the whole: not kept, nothing lost
     EXPECT_FALSE(cache.find("huge"));
     EXPECT_EQ(cache.size(), 2u);
+}
+
+// Permits go to the askers in the order they asked, and never more at once
+// than there are.
+TEST(FifoPermits, ServedInTurnAndBounded) {
+    serve::FifoPermits permits(1);
+    permits.acquire();
+    std::mutex m;
+    std::vector<int> order;
+    std::vector<std::thread> askers;
+    askers.reserve(4);
+    for (int i = 0; i < 4; ++i) {
+        askers.emplace_back([&, i] {
+            permits.acquire();
+            {
+                const std::lock_guard<std::mutex> lock(m);
+                order.push_back(i);
+            }
+            permits.release();
+        });
+        // The next asks only once this one waits.
+        while (permits.waiting() != static_cast<std::size_t>(i + 1)) std::this_thread::yield();
+    }
+    permits.release();
+    for (std::thread& t : askers) t.join();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(permits.waiting(), 0u);
+
+    serve::FifoPermits three(3);
+    std::atomic<int> inside{0}, most{0};
+    std::vector<std::thread> many;
+    many.reserve(12);
+    for (int i = 0; i < 12; ++i) {
+        many.emplace_back([&] {
+            for (int k = 0; k < 200; ++k) {
+                three.acquire();
+                const int now = ++inside;
+                int seen = most.load();
+                while (now > seen && !most.compare_exchange_weak(seen, now)) {
+                }
+                --inside;
+                three.release();
+            }
+        });
+    }
+    for (std::thread& t : many) t.join();
+    EXPECT_LE(most.load(), 3);
+    EXPECT_GE(most.load(), 1);
 }
 
 }  // namespace
