@@ -1,6 +1,7 @@
 #include "serve/server.h"
 
 #include <httplib.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -65,7 +66,36 @@ std::string_view statusText(int status) {
     }
 }
 
+// The library's thread pool, counting the connections that wait for a thread
+// and noting when one begins.
+class CountingPool : public httplib::TaskQueue {
+  public:
+    CountingPool(std::size_t threads, std::shared_ptr<ConnectionCounts> counts)
+        : pool_(threads), counts_(std::move(counts)) {}
+
+    void enqueue(std::function<void()> fn) override {
+        counts_->waiting.fetch_add(1);
+        pool_.enqueue([fn = std::move(fn), counts = counts_] {
+            counts->last_begun.store(std::chrono::steady_clock::now().time_since_epoch().count());
+            counts->waiting.fetch_sub(1);
+            fn();
+        });
+    }
+    void shutdown() override { pool_.shutdown(); }
+
+  private:
+    httplib::ThreadPool pool_;
+    std::shared_ptr<ConnectionCounts> counts_;
+};
+
 }  // namespace
+
+bool ConnectionCounts::settledFor(std::chrono::milliseconds quiet) const {
+    if (waiting.load() > 0) return false;
+    const auto since = std::chrono::steady_clock::now().time_since_epoch() -
+                       std::chrono::steady_clock::duration(last_begun.load());
+    return since >= quiet;
+}
 
 int connectionThreads(int jobs) {
     return std::max(128, 8 * std::max(jobs, 1));
@@ -74,7 +104,9 @@ int connectionThreads(int jobs) {
 Server::Server(Service& service) : service_(service), http_(std::make_unique<httplib::Server>()) {
     httplib::Server& s = *http_;
     const int threads = connectionThreads(service.jobs());
-    s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    s.new_task_queue = [threads, counts = connections_] {
+        return new CountingPool(static_cast<std::size_t>(threads), counts);
+    };
     s.set_read_timeout(0, time_t{kReadTimeoutMs} * 1000);
     s.set_write_timeout(kWriteTimeoutMs / 1000, time_t{kWriteTimeoutMs % 1000} * 1000);
     s.set_keep_alive_timeout(kKeepAliveSeconds);
@@ -165,15 +197,23 @@ bool Server::run() {
 
 void Server::stop() {
     // The library ends a connection it accepted but has not begun to read
-    // once it stops, so it is stopped only when no answer is being made and
-    // none has begun for a moment (however busy, within kStopWaitMs); the
-    // connections already sent when the stop came have that moment to begin.
+    // once it stops, so it is stopped only when no connection waits to be
+    // accepted or for a thread, and no answer is being made and none (nor a
+    // connection) has begun for a moment (however busy, within kStopWaitMs).
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStopWaitMs);
     std::this_thread::sleep_for(std::chrono::milliseconds(kStopQuietMs));
-    while (!service_.idleFor(std::chrono::milliseconds(kStopQuietMs)) &&
+    const auto quiet = std::chrono::milliseconds(kStopQuietMs);
+    while (!(service_.idleFor(quiet) && connections_->settledFor(quiet) && backlogEmpty()) &&
            std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     http_->stop();
+}
+
+bool Server::backlogEmpty() const {
+    const int fd = listen_socket_.load();
+    if (fd < 0) return true;
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) <= 0;
 }
 
 }  // namespace mvx::serve

@@ -2,6 +2,7 @@
 // hfp_serve's HTTP side: the routes of the API over the service, the limits
 // and timeouts of every connection, and a clean stop.
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,15 @@ inline constexpr int kKeepAliveRequests = 1000;
 inline constexpr int kStopQuietMs = 50;
 inline constexpr int kStopWaitMs = 5000;
 
+// The connections handed to the answering threads: how many wait for one,
+// and when one last began (a stop waits until none waits and none has just
+// begun, since a connection not yet read is lost when the library stops).
+struct ConnectionCounts {
+    std::atomic<int> waiting{0};
+    std::atomic<long long> last_begun{0};  // steady clock ticks
+    bool settledFor(std::chrono::milliseconds quiet) const;
+};
+
 class Server {
   public:
     explicit Server(Service& service);
@@ -42,6 +52,10 @@ class Server {
     Service& service_;
     std::unique_ptr<httplib::Server> http_;
     std::atomic<int> listen_socket_{-1};
+    std::shared_ptr<ConnectionCounts> connections_ = std::make_shared<ConnectionCounts>();
+
+    // No connection waits in the listening socket's backlog.
+    bool backlogEmpty() const;
 };
 
 // The threads that answer connections: a connection holds one while it is
