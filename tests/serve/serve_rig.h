@@ -8,11 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mvx::testing {
@@ -132,5 +134,31 @@ class ServeProcess {
     int port_ = 0;
     bool reaped_ = false;
 };
+
+// A query as name-value pairs, and a request target with them encoded.
+using Query = std::vector<std::pair<std::string, std::string>>;
+
+inline std::string encoded(const std::string& s) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || c == '-' || c == '.' || c == '_') {
+            out += c;
+        } else {
+            out += '%';
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        }
+    }
+    return out;
+}
+
+inline std::string target(const std::string& path, const Query& q) {
+    std::string t = path;
+    for (std::size_t i = 0; i < q.size(); ++i)
+        t += (i == 0 ? "?" : "&") + encoded(q[i].first) + "=" + encoded(q[i].second);
+    return t;
+}
 
 }  // namespace mvx::testing

@@ -18,31 +18,6 @@
 namespace mvx::testing {
 namespace {
 
-using Query = std::vector<std::pair<std::string, std::string>>;
-
-std::string encoded(const std::string& s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (std::isalnum(u) || c == '-' || c == '.' || c == '_') {
-            out += c;
-        } else {
-            out += '%';
-            out += hex[u >> 4];
-            out += hex[u & 15];
-        }
-    }
-    return out;
-}
-
-std::string target(const std::string& path, const Query& q) {
-    std::string t = path;
-    for (std::size_t i = 0; i < q.size(); ++i)
-        t += (i == 0 ? "?" : "&") + encoded(q[i].first) + "=" + encoded(q[i].second);
-    return t;
-}
-
 void writeText(const std::filesystem::path& p, const std::string& text) {
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << text;
