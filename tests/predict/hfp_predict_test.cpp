@@ -32,6 +32,7 @@
 #include "tests/support/devices.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/process.h"
+#include "tests/support/program_rig.h"
 #include "text/numtext.h"
 #include "text/utf8.h"
 
@@ -73,16 +74,8 @@ class Folder {
 
 testing::ProcessResult run(const std::vector<std::string>& argv, const Folder& folder,
                            const std::string& input = "") {
-    testing::ProcessRun r;
-    r.argv = argv;
-    r.input = input;
-    r.cwd = folder.path().string();
-    r.clean_env = true;
-    r.env = {"PATH=/usr/bin:/bin", "TERM=dumb", "LC_ALL=C", "HOME=" + folder.path().string()};
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-        if (const char* v = std::getenv(name)) r.env.push_back(std::string(name) + "=" + v);
-    r.timeout = std::chrono::milliseconds(20000);
-    return testing::runProcess(r);
+    return testing::runInFolder(argv, folder.path().string(), input,
+                                std::chrono::milliseconds(20000));
 }
 
 testing::ProcessResult predict(std::vector<std::string> args, const Folder& folder) {

@@ -31,6 +31,7 @@
 #include "platform/worker_pool.h"
 #include "skipcast.h"
 #include "tests/support/process.h"
+#include "tests/support/program_rig.h"
 #include "text/numtext.h"
 
 namespace mvx::predict {
@@ -62,16 +63,8 @@ class Folder {
 };
 
 testing::ProcessResult hfpPredict(std::vector<std::string> args, const Folder& folder) {
-    testing::ProcessRun r;
     args.insert(args.begin(), MVX_HFP_PREDICT);
-    r.argv = args;
-    r.cwd = folder.path().string();
-    r.clean_env = true;
-    r.env = {"PATH=/usr/bin:/bin", "TERM=dumb", "LC_ALL=C", "HOME=" + folder.path().string()};
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-        if (const char* v = std::getenv(name)) r.env.push_back(std::string(name) + "=" + v);
-    r.timeout = std::chrono::milliseconds(60000);
-    return testing::runProcess(r);
+    return testing::runInFolder(args, folder.path().string());
 }
 
 std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string>& more) {
@@ -84,39 +77,9 @@ const std::vector<std::string> kPath = {"--model", "p533",   "--tx",    "40,-75"
                                         "--month", "6",      "--ssn",   "100",    "--power", "1",
                                         "--hours", "0,8,16", "--freqs", "7,14,28"};
 
-// The CSV by column name (no quoted commas in these rows).
-struct Csv {
-    std::vector<std::string> header;
-    std::vector<std::vector<std::string>> rows;
-    bool has(const std::string& name) const {
-        return std::find(header.begin(), header.end(), name) != header.end();
-    }
-    std::size_t at(const std::string& name) const {
-        const auto it = std::find(header.begin(), header.end(), name);
-        EXPECT_NE(it, header.end()) << name;
-        return static_cast<std::size_t>(it - header.begin());
-    }
-};
-
+using Csv = testing::CsvTable;
 Csv csvOf(const std::string& text) {
-    Csv c;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> fields;
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t comma = line.find(',', start);
-            fields.push_back(line.substr(start, comma - start));
-            if (comma == std::string::npos) break;
-            start = comma + 1;
-        }
-        if (c.header.empty()) {
-            c.header = std::move(fields);
-        } else {
-            c.rows.push_back(std::move(fields));
-        }
-    }
-    return c;
+    return testing::csvTable(text);
 }
 
 Result<Prediction> inProcess(const std::vector<std::string>& args) {

@@ -1,0 +1,68 @@
+#pragma once
+// A program run in a folder of its own with a small fixed environment (the
+// folder as HOME, the C locale, the sanitizers' settings passed on), and a CSV
+// read by column name.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/process.h"
+
+namespace mvx::testing {
+
+inline ProcessResult runInFolder(
+    const std::vector<std::string>& argv, const std::string& folder, const std::string& input = "",
+    std::chrono::milliseconds timeout = std::chrono::milliseconds(60000)) {
+    ProcessRun r;
+    r.argv = argv;
+    r.input = input;
+    r.cwd = folder;
+    r.clean_env = true;
+    r.env = {"PATH=/usr/bin:/bin", "TERM=dumb", "LC_ALL=C", "HOME=" + folder};
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        if (const char* v = std::getenv(name)) r.env.push_back(std::string(name) + "=" + v);
+    r.timeout = timeout;
+    return runProcess(r);
+}
+
+// Rows of a CSV without quoted commas, by column name.
+struct CsvTable {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+    bool has(const std::string& name) const {
+        return std::find(header.begin(), header.end(), name) != header.end();
+    }
+    std::size_t at(const std::string& name) const {
+        const auto it = std::find(header.begin(), header.end(), name);
+        EXPECT_NE(it, header.end()) << name;
+        return static_cast<std::size_t>(it - header.begin());
+    }
+};
+
+inline CsvTable csvTable(const std::string& text) {
+    CsvTable c;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t comma = line.find(',', start);
+            fields.push_back(line.substr(start, comma - start));
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+        if (c.header.empty()) {
+            c.header = std::move(fields);
+        } else {
+            c.rows.push_back(std::move(fields));
+        }
+    }
+    return c;
+}
+
+}  // namespace mvx::testing
