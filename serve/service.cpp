@@ -257,20 +257,26 @@ Service::Service(predict::Defaults defaults, predict::Places places, int jobs)
       maps_(kMapCacheBytes, &replyBytes),
       started_(std::chrono::steady_clock::now()) {}
 
+// The options of a JSON answer as the command line takes them, the solar
+// index resolved, and no more times than a request may ask.
+Result<Options> Service::jsonOptions(std::vector<std::string> args) const {
+    args.push_back("--format");
+    args.push_back("json");
+    Result<Options> o = predict::parseOptions(args);
+    if (o) o = withSolarIndex(std::move(*o), solar_, defaults_, currentUtcYear());
+    if (o && o->times && o->times->size() > kMaxHours)
+        return Failure{"--hours: at most " + std::to_string(kMaxHours) + " times a request"};
+    return o;
+}
+
 Reply Service::predict(const Params& params) {
     for (const auto& [name, value] : params)
         if (name == "format" && value != "json")
             return errorReply(400, "parameter \"format\" of /api/v1/predict is json");
     Result<std::vector<std::string>> args = optionTexts(params, false);
     if (!args) return errorReply(400, args.error());
-    args->push_back("--format");
-    args->push_back("json");
-    Result<Options> o = predict::parseOptions(*args);
-    if (o) o = withSolarIndex(std::move(*o), solar_, defaults_, currentUtcYear());
+    Result<Options> o = jsonOptions(std::move(*args));
     if (!o) return errorReply(400, o.error());
-    if (o->times && o->times->size() > kMaxHours)
-        return errorReply(400,
-                          "--hours: at most " + std::to_string(kMaxHours) + " times a request");
     if (o->freqs && o->freqs->mhz.size() > kMaxFreqs)
         return errorReply(
             400, "--freqs: at most " + std::to_string(kMaxFreqs) + " frequencies a request");
@@ -366,14 +372,8 @@ Reply Service::view(const Params& params, bool best) {
         args->push_back("--to");
         args->push_back(to.value_or("continents"));
     }
-    args->push_back("--format");
-    args->push_back("json");
-    Result<Options> o = predict::parseOptions(*args);
-    if (o) o = withSolarIndex(std::move(*o), solar_, defaults_, currentUtcYear());
+    Result<Options> o = jsonOptions(std::move(*args));
     if (!o) return errorReply(400, o.error());
-    if (o->times && o->times->size() > kMaxHours)
-        return errorReply(400,
-                          "--hours: at most " + std::to_string(kMaxHours) + " times a request");
     const Permit permit(running_);
     Result<std::string> bytes = viewJson(*o, defaults_, places_, currentUtcHour());
     if (!bytes) return errorReply(400, bytes.error());

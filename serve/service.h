@@ -89,6 +89,7 @@ class Service {
   private:
     Service(predict::Defaults defaults, predict::Places places, int jobs);
     Reply view(const Params& params, bool best);
+    predict::Result<predict::Options> jsonOptions(std::vector<std::string> args) const;
 
     const predict::Defaults defaults_;
     const predict::Places places_;
