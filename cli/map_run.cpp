@@ -97,6 +97,12 @@ void bigBlocksGoBack() {
     (void)::mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 }
 
+// The last part of a path: what a page beside the file calls it.
+std::string fileNameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 bool standardOutput(const std::optional<std::string>& output) {
     return !output || *output == "-";
 }
@@ -552,6 +558,13 @@ Result<bool> makePictures(const MapRequest& r, const PredictionInput& base, cons
     const std::string mime = r.format == MapFormat::Svg   ? "image/svg+xml"
                              : r.format == MapFormat::Pdf ? "application/pdf"
                                                           : "image/png";
+    // The pictures' own names, for a page that links them.
+    std::vector<std::string> names;
+    if (r.page_links && count > 1) {
+        Result<std::vector<std::string>> paths = mapOutputPaths(r, times, freqs);
+        if (!paths) return paths.failure();
+        names = std::move(*paths);
+    }
     if (count > 1) {
         const std::string title = "Coverage from " + run.tx.name + ", " +
                                   (month >= 1 && month <= 12 ? kMonthNames[month - 1] : "") + ", " +
@@ -581,23 +594,22 @@ Result<bool> makePictures(const MapRequest& r, const PredictionInput& base, cons
                 for (std::size_t j = 0; j < nf; ++j)
                     part.FREQ[static_cast<int>(j) + 1] = freqs[f0 + j];
             }
-            // What does not depend on the cells is made beside the first
-            // group's runs by the pool's other workers: the outlines, frame
-            // and legend (and with them the fonts), and the cell under each
-            // pixel.
+            // The outlines, frame and legend (and with them the fonts) need
+            // no values: one worker draws them beside the first group's
+            // cells, which take every other worker. The cell under each
+            // pixel is then found on all workers.
             std::optional<Result<MapValues>> values;
-            pool.forEach(first ? 3 : 1, [&](std::size_t, std::size_t task) {
+            pool.forEach(first ? 2 : 1, [&](std::size_t, std::size_t task) {
                 if (task == 0) {
                     values = computeMap(part, setup, r.grid, pool);
-                } else if (task == 1) {
+                } else {
                     landOutlines();
                     if (r.format == MapFormat::Png) overlay = mapOverlay(common, layout);
-                } else {
-                    pixels = pixelCells(layout, r.grid, pool);
                 }
             });
-            first = false;
             if (!*values) return values->failure();
+            if (first) pixels = pixelCells(layout, r.grid, pool);
+            first = false;
             const MapValues& v = **values;
             // The group's pictures in page order, a batch at a time.
             std::vector<std::pair<std::size_t, std::size_t>> order;  // (f, t) in the group
@@ -618,14 +630,17 @@ Result<bool> makePictures(const MapRequest& r, const PredictionInput& base, cons
                 for (std::size_t k = 0; k < n; ++k) {
                     if (!made[k]) return made[k].failure();
                     const auto [f, t] = order[k0 + k];
+                    const std::size_t index = (f0 + f) * times.size() + t0 + t;
                     if (count > 1) {
                         if (f > 0 && t == 0) {
                             if (Result<bool> ok = page(pageBandEnd); !ok) return ok;
                             if (Result<bool> ok = page(pageBandStart); !ok) return ok;
                         }
-                        if (Result<bool> ok = page(pagePicture(mime, *made[k])); !ok) return ok;
+                        const std::string piece = r.page_links
+                                                      ? pagePictureLink(fileNameOf(names[index]))
+                                                      : pagePicture(mime, *made[k]);
+                        if (Result<bool> ok = page(piece); !ok) return ok;
                     }
-                    const std::size_t index = (f0 + f) * times.size() + t0 + t;
                     if (Result<bool> ok = picture(index, std::move(*made[k])); !ok) return ok;
                     made[k] = Failure{""};
                 }
@@ -686,6 +701,7 @@ MapRequest mapRequestOf(const Options& o, const Request& point, const Defaults& 
     request.grid = MapGrid::withStep(o.grid_deg.value_or(kDefaultGridDeg));
     request.projection = o.projection.value_or(Projection::Azimuthal);
     request.format = mapFormatOf(o.format);
+    request.page_links = o.page_links;
     return request;
 }
 

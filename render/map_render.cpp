@@ -3,16 +3,16 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
-#include <png.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <numbers>
 
 #include "render/drawing.h"
 #include "render/map_coast.h"
+#include "render/png_write.h"
 #include "text/numtext.h"
 
 namespace mvx::predict {
@@ -303,48 +303,6 @@ void drawTitle(cairo_t* cr, const MapPicture& pic) {
                  i == 0 ? 15 : 12, 0, i == 0);
 }
 
-// The picture as PNG through libpng at its fastest compression: maps are
-// mostly even areas, which the fastest setting packs nearly as well, in a
-// fraction of the time of cairo's own writer. Returns false on an error.
-bool writePng(cairo_surface_t* image, std::string& bytes) {
-    cairo_surface_flush(image);
-    const int w = cairo_image_surface_get_width(image);
-    const int h = cairo_image_surface_get_height(image);
-    const int stride = cairo_image_surface_get_stride(image);
-    unsigned char* data = cairo_image_surface_get_data(image);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr) return false;
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_write_fn(
-        png, &bytes,
-        [](png_structp p, png_bytep d, png_size_t n) {
-            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(d), n);
-        },
-        nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_write_info(png, info);
-    // cairo's RGB24 pixels are 32-bit words 0x00RRGGBB: B, G, R, unused in memory
-    // on a little-endian machine, R first on a big-endian one.
-    if constexpr (std::endian::native == std::endian::little) {
-        png_set_bgr(png);
-        png_set_filler(png, 0, PNG_FILLER_AFTER);
-    } else {
-        png_set_filler(png, 0, PNG_FILLER_BEFORE);
-    }
-    for (int y = 0; y < h; ++y) png_write_row(png, data + static_cast<std::ptrdiff_t>(y) * stride);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
 Failure cairoFailure(cairo_status_t status) {
     return Failure{std::string("drawing failed: ") + cairo_status_to_string(status)};
 }
@@ -433,6 +391,15 @@ MapOverlay mapOverlay(const MapPicture& pic, const MapLayout& l) {
         o.surface.reset();
         return o;
     }
+    // Written once before it is drawn on: the pages are then this thread's
+    // own, not first touched by the strokes' scattered writes.
+    cairo_surface_flush(s);
+    if (unsigned char* data = cairo_image_surface_get_data(s); data != nullptr) {
+        std::memset(data, 0,
+                    static_cast<std::size_t>(cairo_image_surface_get_stride(s)) *
+                        static_cast<std::size_t>(l.height));
+        cairo_surface_mark_dirty(s);
+    }
     const Context cr(cairo_create(s));
     drawShared(cr.get(), pic, l);
     if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) o.surface.reset();
@@ -444,7 +411,8 @@ Result<std::string> renderMap(const MapPicture& pic, const MapLayout& l, const P
     if (pic.values == nullptr || px.w != l.map_w || px.h != l.map_h)
         return Failure{"a map picture needs its cells"};
     SerialPool alone;
-    const Surface cells(cellImage(pic, px, pool != nullptr ? *pool : alone));
+    WorkerPool& workers = pool != nullptr ? *pool : alone;
+    const Surface cells(cellImage(pic, px, workers));
     if (cairo_surface_status(cells.get()) != CAIRO_STATUS_SUCCESS)
         return cairoFailure(cairo_surface_status(cells.get()));
     std::string bytes;
@@ -466,7 +434,7 @@ Result<std::string> renderMap(const MapPicture& pic, const MapLayout& l, const P
             return cairoFailure(cairo_status(cr.get()));
     }
     if (format == ImageFormat::Png) {
-        if (!writePng(surface.get(), bytes))
+        if (!pngOfImage(surface.get(), bytes, workers))
             return Failure{"drawing failed: the PNG was not written"};
     } else {
         cairo_surface_finish(surface.get());
