@@ -96,8 +96,8 @@ void compressBand(const Image& img, int y0, int y1, bool last, Band& band,
                   std::vector<unsigned char>& rows) {
     filteredRows(img, y0, y1, rows);
     band.length = rows.size();
-    band.adler = static_cast<std::uint32_t>(adler32(adler32(0, nullptr, 0), rows.data(),
-                                                    static_cast<uInt>(rows.size())));
+    band.adler = static_cast<std::uint32_t>(
+        adler32(adler32(0, nullptr, 0), rows.data(), static_cast<uInt>(rows.size())));
     z_stream z{};
     if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
     band.deflated.resize(deflateBound(&z, static_cast<uLong>(rows.size())) + 16);
@@ -194,8 +194,8 @@ bool pngOfImageOneStream(cairo_surface_t* image, std::string& bytes) {
         png_set_filler(png, 0, PNG_FILLER_BEFORE);
     }
     for (int y = 0; y < img.h; ++y)
-        png_write_row(png, const_cast<png_bytep>(img.data + static_cast<std::ptrdiff_t>(y) *
-                                                                img.stride));
+        png_write_row(
+            png, const_cast<png_bytep>(img.data + static_cast<std::ptrdiff_t>(y) * img.stride));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
