@@ -70,6 +70,9 @@ void cellForm(PredictionInput& in, const MapSetup& setup) {
     }
 }
 
+// The cells a worker takes at a time.
+constexpr std::size_t kCellsAtOnce = 24;
+
 }  // namespace
 
 PredictionInput cellInput(const PredictionInput& base, const MapSetup& setup, float rx_lat_deg,
@@ -150,9 +153,12 @@ Result<MapValues> computeMap(const PredictionInput& base, const MapSetup& setup,
     std::optional<std::string> failed;
     std::atomic<bool> stop{false};
 
-    // A grid row at a time: rows cost differently (hop counts grow towards
-    // the antipode), so handing them out as workers get free balances them.
-    pool.forEach(static_cast<std::size_t>(grid.rows), [&](std::size_t wi, std::size_t r) {
+    // A part of a grid row at a time: cells cost differently (hop counts
+    // grow towards the antipode), so handing out parts small enough that
+    // the last ones end together, as workers get free, balances them.
+    const std::size_t parts =
+        (static_cast<std::size_t>(grid.cols) + kCellsAtOnce - 1) / kCellsAtOnce;
+    pool.forEach(static_cast<std::size_t>(grid.rows) * parts, [&](std::size_t wi, std::size_t u) {
         if (stop.load(std::memory_order_relaxed)) return;
         Worker& w = workers[wi];
         if (!w.ready) {
@@ -161,10 +167,12 @@ Result<MapValues> computeMap(const PredictionInput& base, const MapSetup& setup,
             w.best.assign(slices, std::nullopt);
             w.ready = true;
         }
-        const int row = static_cast<int>(r);
+        const int row = static_cast<int>(u / parts);
+        const int col0 = static_cast<int>((u % parts) * kCellsAtOnce);
+        const int col1 = std::min(grid.cols, col0 + static_cast<int>(kCellsAtOnce));
         const float lat = static_cast<float>(grid.latDeg(row));
         try {
-            for (int col = 0; col < grid.cols; ++col) {
+            for (int col = col0; col < col1; ++col) {
                 const float lon_west = static_cast<float>(westFromEast(grid.lonEastDeg(col)));
                 setPath(w.in, stationPath(setup.tx_lat_deg, setup.tx_lon_west_deg, lat, lon_west,
                                           setup.long_path, setup.min_elevation_deg, base.HF2));

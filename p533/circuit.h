@@ -8,7 +8,7 @@ namespace mvx::p533 {
 // Antenna gain towards an elevation angle at a frequency, dBi. A null
 // pattern is an isotropic antenna (0 dBi).
 class AntennaPattern {
-public:
+  public:
     virtual ~AntennaPattern() = default;
     virtual double gainDbi(double elevation_deg, double freq_mhz) const = 0;
 };
@@ -17,9 +17,9 @@ struct Circuit {
     double tx_lat_deg = 0, tx_lon_east_deg = 0;  // north, EAST positive
     double rx_lat_deg = 0, rx_lon_east_deg = 0;
     bool long_path = false;
-    int month = 1;                 // 1..12
-    double ssn = 0;                // 12-month smoothed sunspot number
-    double tx_power_dbw = 30;      // 1 kW
+    int month = 1;             // 1..12
+    double ssn = 0;            // 12-month smoothed sunspot number
+    double tx_power_dbw = 30;  // 1 kW
     const AntennaPattern* tx_antenna = nullptr;
     const AntennaPattern* rx_antenna = nullptr;
     ManMadeNoise noise = ManMadeNoise::Residential;

@@ -13,7 +13,7 @@ struct LayerFigures {
 
 // lat north positive, lon EAST positive, degrees; hour UTC 0..24; ssn the
 // 12-month smoothed sunspot number.
-LayerFigures layersAt(const Coefficients& month, int month_number, double lat_deg, double lon_east_deg,
-                      double hour_utc, double ssn);
+LayerFigures layersAt(const Coefficients& month, int month_number, double lat_deg,
+                      double lon_east_deg, double hour_utc, double ssn);
 
 }  // namespace mvx::p533

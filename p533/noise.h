@@ -10,9 +10,9 @@ namespace mvx::p533 {
 enum class ManMadeNoise { City, Residential, Rural, QuietRural };
 
 struct NoiseFactor {
-    double median_db = 0;      // Fa, dB above kT0b
-    double upper_dev_db = 0;   // upper decile minus median (>= 0)
-    double lower_dev_db = 0;   // median minus lower decile (>= 0)
+    double median_db = 0;     // Fa, dB above kT0b
+    double upper_dev_db = 0;  // upper decile minus median (>= 0)
+    double lower_dev_db = 0;  // median minus lower decile (>= 0)
 };
 
 struct NoiseFigures {
@@ -20,7 +20,7 @@ struct NoiseFigures {
     NoiseFactor total;  // the combined distribution
 };
 
-NoiseFigures noiseAt(const Coefficients& month, double lat_deg, double lon_east_deg, double hour_utc,
-                     double freq_mhz, ManMadeNoise environment);
+NoiseFigures noiseAt(const Coefficients& month, double lat_deg, double lon_east_deg,
+                     double hour_utc, double freq_mhz, ManMadeNoise environment);
 
 }  // namespace mvx::p533

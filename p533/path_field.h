@@ -11,21 +11,21 @@ namespace mvx::p533 {
 
 // What the path gives at one hour and frequency.
 struct PathField {
-    std::string mode;           // the strongest mode: "1F2", "2E", ...; "" when none
-    int hops = 0;               // its hops
-    double takeoff_deg = 0;     // its elevation angle
-    double basic_muf_mhz = 0;   // the path's basic MUF
-    double op_muf_mhz = 0;      // operational MUF (median)
-    double op_muf10_mhz = 0;    // exceeded on 10 % of days
-    double op_muf90_mhz = 0;    // exceeded on 90 % of days
-    double field_dbuvm = 0;     // median resultant field strength Ew, dB(uV/m)
-    double signal_dbw = 0;      // median available receiver power, dBW
+    std::string mode;          // the strongest mode: "1F2", "2E", ...; "" when none
+    int hops = 0;              // its hops
+    double takeoff_deg = 0;    // its elevation angle
+    double basic_muf_mhz = 0;  // the path's basic MUF
+    double op_muf_mhz = 0;     // operational MUF (median)
+    double op_muf10_mhz = 0;   // exceeded on 10 % of days
+    double op_muf90_mhz = 0;   // exceeded on 90 % of days
+    double field_dbuvm = 0;    // median resultant field strength Ew, dB(uV/m)
+    double signal_dbw = 0;     // median available receiver power, dBW
 };
 
 // A path prepared once for its geometry and month (the control points and
 // their ionospheres at every hour), then asked for any hour and frequency.
 class PathSetup {
-public:
+  public:
     explicit PathSetup(const Circuit& circuit);
     PathField at(double hour_utc, double freq_mhz) const;
 
@@ -34,7 +34,7 @@ public:
 
     struct Impl;  // the control points and whatever else is formed once
 
-private:
+  private:
     std::shared_ptr<const Impl> impl_;
 };
 

@@ -27,10 +27,12 @@ Surface patterned(int w, int h) {
     const int stride = cairo_image_surface_get_stride(s.get());
     std::uint32_t noise = 12345;
     for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < w; ++x) {
             noise = noise * 1103515245u + 12345u;
-            std::uint32_t v = x < w / 3 ? 0x00C8C8C8u : ((x / 7 + y / 5) % 2 ? 0x00FF2000u : 0x0000A0FFu);
+            std::uint32_t v =
+                x < w / 3 ? 0x00C8C8C8u : ((x / 7 + y / 5) % 2 ? 0x00FF2000u : 0x0000A0FFu);
             if (y % 11 == 3) v = noise >> 8;
             row[x] = v & 0x00FFFFFFu;
         }
@@ -47,9 +49,11 @@ bool samePixels(cairo_surface_t* a, cairo_surface_t* b) {
     cairo_surface_flush(b);
     for (int y = 0; y < h; ++y) {
         const auto* ra = reinterpret_cast<const std::uint32_t*>(
-            cairo_image_surface_get_data(a) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(a));
+            cairo_image_surface_get_data(a) +
+            static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(a));
         const auto* rb = reinterpret_cast<const std::uint32_t*>(
-            cairo_image_surface_get_data(b) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(b));
+            cairo_image_surface_get_data(b) +
+            static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(b));
         for (int x = 0; x < w; ++x)
             if ((ra[x] & 0x00FFFFFFu) != (rb[x] & 0x00FFFFFFu)) return false;
     }
@@ -77,7 +81,8 @@ long inflatedSize(const std::string& png) {
     }
     std::vector<Bytef> out(1 << 24);
     uLongf size = out.size();
-    if (uncompress(out.data(), &size, reinterpret_cast<const Bytef*>(idat.data()), idat.size()) != Z_OK)
+    if (uncompress(out.data(), &size, reinterpret_cast<const Bytef*>(idat.data()), idat.size()) !=
+        Z_OK)
         return -1;
     return static_cast<long>(size);
 }
