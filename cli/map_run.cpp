@@ -578,6 +578,8 @@ Result<bool> makePictures(const MapRequest& r, const PredictionInput& base, cons
     // Pictures made at a time: each is held until written.
     const std::size_t batch = std::clamp<std::size_t>(pool.workers(), 1, 4);
     std::vector<Result<std::string>> made;
+    const bool share_daylight = freqs.size() > 1;
+    std::vector<std::optional<DaylightMap>> daylight(times.size());
     for (std::size_t f0 = 0; f0 < freqs.size(); f0 += whole ? freqs.size() : 1) {
         const std::size_t nf = whole ? freqs.size() : 1;
         if (count > 1) {
@@ -617,6 +619,14 @@ Result<bool> makePictures(const MapRequest& r, const PredictionInput& base, cons
                 for (std::size_t t = 0; t < nt; ++t) order.emplace_back(f, t);
             for (std::size_t k0 = 0; k0 < order.size(); k0 += batch) {
                 const std::size_t n = std::min(batch, order.size() - k0);
+                // Each hour's night side, found once for all its frequencies.
+                if (share_daylight) {
+                    for (std::size_t k = 0; k < n; ++k) {
+                        const std::size_t t = t0 + order[k0 + k].second;
+                        if (!daylight[t])
+                            daylight[t] = daylightMap(mapSun(month, times[t]), pixels, pool);
+                    }
+                }
                 made.assign(n, Failure{""});
                 pool.forEach(n, [&](std::size_t, std::size_t k) {
                     const auto [f, t] = order[k0 + k];
@@ -624,6 +634,7 @@ Result<bool> makePictures(const MapRequest& r, const PredictionInput& base, cons
                     pic.values = v.sliceValues(v.slice(t, f));
                     pic.title = mapTitle(run, r, month, times[t0 + t], freqs[f0 + f]);
                     pic.sun = mapSun(month, times[t0 + t]);
+                    if (share_daylight) pic.daylight = &*daylight[t0 + t];
                     made[k] = renderMap(pic, layout, pixels, imageFormat(r.format), &pool,
                                         overlay.surface ? &overlay : nullptr);
                 });

@@ -245,6 +245,10 @@ cairo_surface_t* cellImage(const MapPicture& pic, const PixelCells& px, WorkerPo
     unsigned char* data = cairo_image_surface_get_data(img);
     const int stride = cairo_image_surface_get_stride(img);
     const bool shaded = pic.sun.has_value() && px.lat.size() == px.cell.size();
+    const SunDaylight sun(pic.sun.value_or(SubsolarPoint{}));
+    const DaylightMap* daylight =
+        pic.daylight != nullptr && pic.daylight->w == px.w && pic.daylight->h == px.h ? pic.daylight
+                                                                                      : nullptr;
     auto row = [&](std::size_t, std::size_t y) {
         auto* out = reinterpret_cast<std::uint32_t*>(data + y * static_cast<std::size_t>(stride));
         const std::size_t at = y * static_cast<std::size_t>(px.w);
@@ -262,10 +266,14 @@ cairo_surface_t* cellImage(const MapPicture& pic, const PixelCells& px, WorkerPo
                 const float v = pic.values[c];
                 last = std::isnan(v) ? kNoModeColour : cellColour(v, pic.scale);
             }
+            if (!shaded) {
+                out[x] = packed(last);
+                continue;
+            }
             const std::size_t i = at + static_cast<std::size_t>(x);
-            out[x] =
-                packed(shaded ? daylightShade(last, daylightAt(*pic.sun, px.lat[i], px.lon_east[i]))
-                              : last);
+            const Daylight d = daylight != nullptr ? daylight->at(x, static_cast<int>(y))
+                                                   : sun.at(px.lat[i], px.lon_east[i]);
+            out[x] = packed(daylightShade(last, d));
         }
     };
     pool.forEach(static_cast<std::size_t>(px.h), row);
@@ -381,6 +389,28 @@ PixelCells pixelCells(const MapLayout& l, const MapGrid& grid, WorkerPool& pool)
         }
     });
     return px;
+}
+
+DaylightMap daylightMap(const SubsolarPoint& sun, const PixelCells& px, WorkerPool& pool) {
+    DaylightMap m;
+    m.w = px.w;
+    m.h = px.h;
+    // Whole bytes a row, so that no two rows share one.
+    m.row_bytes = (static_cast<std::size_t>(px.w) + 3) / 4;
+    m.bits.assign(m.row_bytes * static_cast<std::size_t>(px.h), 0);
+    if (px.lat.size() != px.cell.size()) return m;
+    const SunDaylight classes(sun);
+    pool.forEach(static_cast<std::size_t>(px.h), [&](std::size_t, std::size_t y) {
+        const std::size_t at = y * static_cast<std::size_t>(px.w);
+        std::uint8_t* row = m.bits.data() + y * m.row_bytes;
+        for (int x = 0; x < px.w; ++x) {
+            const std::size_t i = at + static_cast<std::size_t>(x);
+            if (px.cell[i] < 0) continue;
+            const auto d = static_cast<unsigned>(classes.at(px.lat[i], px.lon_east[i]));
+            row[x / 4] = static_cast<std::uint8_t>(row[x / 4] | (d << (2 * (x % 4))));
+        }
+    });
+    return m;
 }
 
 MapOverlay mapOverlay(const MapPicture& pic, const MapLayout& l) {

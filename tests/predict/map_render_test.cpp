@@ -123,6 +123,25 @@ TEST(MapPicture, TheNightSideIsDarkerThanTheSameCellByDayInBothViews) {
         EXPECT_EQ(drawnAt(p.get(), l, night), by_day);
         EXPECT_EQ(drawnAt(s.get(), l, day), drawnAt(p.get(), l, day));
     }
+    // An hour's classes found once for all its pictures draw the same bytes.
+    for (Projection projection : {Projection::World, Projection::Azimuthal}) {
+        const MapLayout l = mapLayout(projection, kTx, 3);
+        const PixelCells px = pixelCells(l, kGrid, two);
+        MapPicture pic = picture(v);
+        pic.sun = mapSun(3, 18.0f);
+        const Result<std::string> own = renderMap(pic, l, px, ImageFormat::Png, &two);
+        const DaylightMap shared = daylightMap(*pic.sun, px, two);
+        pic.daylight = &shared;
+        const Result<std::string> with = renderMap(pic, l, px, ImageFormat::Png, &two);
+        ASSERT_TRUE(own.ok() && with.ok());
+        EXPECT_TRUE(*own == *with);
+        // Another hour's classes would show: they are taken, not ignored.
+        const DaylightMap other = daylightMap(mapSun(3, 6.0f), px, two);
+        pic.daylight = &other;
+        const Result<std::string> wrong = renderMap(pic, l, px, ImageFormat::Png, &two);
+        ASSERT_TRUE(wrong.ok());
+        EXPECT_FALSE(*own == *wrong);
+    }
     // The grey line between day and night.
     const Rgb c{200, 100, 40};
     EXPECT_EQ(daylightShade(c, Daylight::Day), c);
