@@ -255,6 +255,9 @@ cairo_surface_t* cellImage(const MapPicture& pic, const PixelCells& px, WorkerPo
         const std::int32_t* cells = px.cell.data() + at;
         std::int32_t last_cell = -2;
         Rgb last{};
+        // The cell's colour in each light, packed when first needed.
+        std::uint32_t lit[3] = {};
+        bool have[3] = {};
         for (int x = 0; x < px.w; ++x) {
             const std::int32_t c = cells[x];
             if (c < 0) {
@@ -265,6 +268,7 @@ cairo_surface_t* cellImage(const MapPicture& pic, const PixelCells& px, WorkerPo
                 last_cell = c;
                 const float v = pic.values[c];
                 last = std::isnan(v) ? kNoModeColour : cellColour(v, pic.scale);
+                have[0] = have[1] = have[2] = false;
             }
             if (!shaded) {
                 out[x] = packed(last);
@@ -273,7 +277,12 @@ cairo_surface_t* cellImage(const MapPicture& pic, const PixelCells& px, WorkerPo
             const std::size_t i = at + static_cast<std::size_t>(x);
             const Daylight d = daylight != nullptr ? daylight->at(x, static_cast<int>(y))
                                                    : sun.at(px.lat[i], px.lon_east[i]);
-            out[x] = packed(daylightShade(last, d));
+            const auto k = static_cast<std::size_t>(d);
+            if (!have[k]) {
+                lit[k] = packed(daylightShade(last, d));
+                have[k] = true;
+            }
+            out[x] = lit[k];
         }
     };
     pool.forEach(static_cast<std::size_t>(px.h), row);
