@@ -92,30 +92,31 @@ struct Band {
 
 // One band as a raw deflate stream: the last one ends the stream, the others
 // end on a byte boundary with no end mark, so the next may follow directly.
-void compressBand(const Image& img, int y0, int y1, bool last, Band& band,
-                  std::vector<unsigned char>& rows) {
+// Its working buffers go when it is done: only the packed bytes are kept.
+void compressBand(const Image& img, int y0, int y1, bool last, Band& band) {
+    std::vector<unsigned char> rows;
     filteredRows(img, y0, y1, rows);
     band.length = rows.size();
     band.adler = static_cast<std::uint32_t>(
         adler32(adler32(0, nullptr, 0), rows.data(), static_cast<uInt>(rows.size())));
     z_stream z{};
     if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
-    band.deflated.resize(deflateBound(&z, static_cast<uLong>(rows.size())) + 16);
+    std::vector<unsigned char> out(deflateBound(&z, static_cast<uLong>(rows.size())) + 16);
     z.next_in = rows.data();
     z.avail_in = static_cast<uInt>(rows.size());
     std::size_t used = 0;
     int rc = Z_OK;
     for (;;) {
-        z.next_out = reinterpret_cast<Bytef*>(band.deflated.data() + used);
-        z.avail_out = static_cast<uInt>(band.deflated.size() - used);
+        z.next_out = out.data() + used;
+        z.avail_out = static_cast<uInt>(out.size() - used);
         rc = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
-        used = band.deflated.size() - z.avail_out;
+        used = out.size() - z.avail_out;
         const bool done = last ? rc == Z_STREAM_END : (rc == Z_OK && z.avail_out > 0);
         if (done || (rc != Z_OK && rc != Z_BUF_ERROR)) break;
-        band.deflated.resize(band.deflated.size() * 2);
+        out.resize(out.size() * 2);
     }
     deflateEnd(&z);
-    band.deflated.resize(used);
+    band.deflated.assign(reinterpret_cast<const char*>(out.data()), used);
     band.ok = last ? rc == Z_STREAM_END : rc == Z_OK;
 }
 
@@ -126,11 +127,10 @@ bool pngOfImage(cairo_surface_t* image, std::string& bytes, WorkerPool& pool) {
     if (!imageOf(image, img)) return false;
     const std::size_t bands = static_cast<std::size_t>((img.h + kPngBandRows - 1) / kPngBandRows);
     std::vector<Band> done(bands);
-    std::vector<std::vector<unsigned char>> rows(pool.workers());
-    pool.forEach(bands, [&](std::size_t worker, std::size_t i) {
+    pool.forEach(bands, [&](std::size_t, std::size_t i) {
         const int y0 = static_cast<int>(i) * kPngBandRows;
         const int y1 = std::min(img.h, y0 + kPngBandRows);
-        compressBand(img, y0, y1, i + 1 == bands, done[i], rows[worker]);
+        compressBand(img, y0, y1, i + 1 == bands, done[i]);
     });
     std::size_t total = 64;
     for (const Band& b : done) {
