@@ -598,8 +598,11 @@ Result<bool> makePictures(const MapRequest& r, const PredictionInput& base, cons
             }
             // The outlines, frame and legend (and with them the fonts) need
             // no values: one worker draws them beside the first group's
-            // cells, which take every other worker. The cell under each
-            // pixel is then found on all workers.
+            // cells, which take every other worker, and then starts on the
+            // cell under each pixel. The pool hands out the oldest work
+            // first, so the others take up those pixel rows only when no
+            // cells are left to begin: the table is made on all workers in
+            // the cells' last stretch instead of after them.
             std::optional<Result<MapValues>> values;
             pool.forEach(first ? 2 : 1, [&](std::size_t, std::size_t task) {
                 if (task == 0) {
@@ -607,10 +610,10 @@ Result<bool> makePictures(const MapRequest& r, const PredictionInput& base, cons
                 } else {
                     landOutlines();
                     if (r.format == MapFormat::Png) overlay = mapOverlay(common, layout);
+                    pixels = pixelCells(layout, r.grid, pool);
                 }
             });
             if (!*values) return values->failure();
-            if (first) pixels = pixelCells(layout, r.grid, pool);
             first = false;
             const MapValues& v = **values;
             // The group's pictures in page order, a batch at a time.
