@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -324,6 +325,37 @@ Failure cairoFailure(cairo_status_t status) {
     return Failure{std::string("drawing failed: ") + cairo_status_to_string(status)};
 }
 
+// The page, the cells and the overlay painted onto an image a band of rows
+// at a time on the pool's workers: each band a surface of its own over the
+// image's rows, shifted by whole pixels, so every pixel takes the very
+// operations of one paint over the whole picture.
+Result<Done> layersInBands(cairo_surface_t* image, const MapLayout& l, cairo_surface_t* cells,
+                           cairo_surface_t* overlay, WorkerPool& pool) {
+    constexpr int kRows = 32;
+    cairo_surface_flush(image);
+    unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    if (data == nullptr) return cairoFailure(cairo_surface_status(image));
+    std::atomic<cairo_status_t> failed{CAIRO_STATUS_SUCCESS};
+    pool.forEach(
+        static_cast<std::size_t>((h + kRows - 1) / kRows), [&](std::size_t, std::size_t i) {
+            const int y0 = static_cast<int>(i) * kRows;
+            const Surface band(cairo_image_surface_create_for_data(
+                data + static_cast<std::ptrdiff_t>(y0) * stride,
+                cairo_image_surface_get_format(image), w, std::min(kRows, h - y0), stride));
+            const Context cr(cairo_create(band.get()));
+            cairo_translate(cr.get(), 0, -y0);
+            drawCells(cr.get(), l, cells);
+            cairo_set_source_surface(cr.get(), overlay, 0, 0);
+            cairo_paint(cr.get());
+            if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) failed = cairo_status(cr.get());
+        });
+    cairo_surface_mark_dirty(image);
+    if (failed != CAIRO_STATUS_SUCCESS) return cairoFailure(failed);
+    return Done{};
+}
+
 }  // namespace
 
 Rgb cellColour(float value, const ColourScale& scale) {
@@ -458,13 +490,21 @@ Result<std::string> renderMap(const MapPicture& pic, const MapLayout& l, const P
     Surface surface = pictureSurface(format, bytes, l.width, l.height);
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return cairoFailure(cairo_surface_status(surface.get()));
+    const bool laid_over = overlay != nullptr && overlay->surface && format == ImageFormat::Png;
+    if (laid_over && pool != nullptr) {
+        if (Result<Done> ok =
+                layersInBands(surface.get(), l, cells.get(), overlay->surface.get(), *pool);
+            !ok)
+            return ok.failure();
+    }
     {
         const Context cr(cairo_create(surface.get()));
-        drawCells(cr.get(), l, cells.get());
-        if (overlay != nullptr && overlay->surface && format == ImageFormat::Png) {
+        if (laid_over && pool == nullptr) {
+            drawCells(cr.get(), l, cells.get());
             cairo_set_source_surface(cr.get(), overlay->surface.get(), 0, 0);
             cairo_paint(cr.get());
-        } else {
+        } else if (!laid_over) {
+            drawCells(cr.get(), l, cells.get());
             drawShared(cr.get(), pic, l);
         }
         if (pic.sun) drawGreyLine(cr.get(), l, *pic.sun);

@@ -149,6 +149,32 @@ TEST(MapPicture, TheNightSideIsDarkerThanTheSameCellByDayInBothViews) {
     EXPECT_TRUE(grey.r < c.r && grey.r > dark.r && grey.g > dark.g && grey.b > dark.b);
 }
 
+// On a pool the page, the cells and the overlay are painted a band of rows
+// at a time: the very pixels of one paint over the whole picture.
+TEST(MapPicture, LaidTogetherInBandsOnManyWorkersAsInOnePaint) {
+    const std::vector<float> v = patterned();
+    ThreadPool pool(5);
+    for (Projection projection : {Projection::World, Projection::Azimuthal}) {
+        SCOPED_TRACE(projection == Projection::World ? "world" : "azimuthal");
+        const MapLayout l = mapLayout(projection, kTx, 3);
+        const PixelCells px = pixelCells(l, kGrid, pool);
+        MapPicture pic = picture(v);
+        pic.sun = mapSun(9, 20.0f);
+        pic.marks = {{"JA", {35.7, 139.7}}, {"ZS", {-26.2, 28.0}}};
+        const MapOverlay overlay = mapOverlay(pic, l);
+        ASSERT_TRUE(overlay.surface);
+        const Result<std::string> one = renderMap(pic, l, px, ImageFormat::Png, nullptr, &overlay);
+        const Result<std::string> bands = renderMap(pic, l, px, ImageFormat::Png, &pool, &overlay);
+        ASSERT_TRUE(one.ok() && bands.ok());
+        const maptest::Surface a = decodePng(*one), b = decodePng(*bands);
+        int differ = 0;
+        for (int y = 0; y < l.height; ++y)
+            for (int x = 0; x < l.width; ++x)
+                differ += pixelAt(a.get(), x, y) != pixelAt(b.get(), x, y);
+        EXPECT_EQ(differ, 0);
+    }
+}
+
 TEST(MapPicture, AzimuthalCellsAndTheWorldBeyondTheAntipode) {
     const std::vector<float> v = patterned();
     const MapLayout l = mapLayout(Projection::Azimuthal, kTx, 3);
