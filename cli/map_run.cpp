@@ -578,6 +578,7 @@ Result<bool> makePictures(const MapRequest& r, const PredictionInput& base, cons
     // Pictures made at a time: each is held until written.
     const std::size_t batch = std::clamp<std::size_t>(pool.workers(), 1, 4);
     std::vector<Result<std::string>> made;
+    std::vector<std::string> pieces;  // of the page, one a picture
     const bool share_daylight = freqs.size() > 1;
     std::vector<std::optional<DaylightMap>> daylight(times.size());
     for (std::size_t f0 = 0; f0 < freqs.size(); f0 += whole ? freqs.size() : 1) {
@@ -631,6 +632,7 @@ Result<bool> makePictures(const MapRequest& r, const PredictionInput& base, cons
                     }
                 }
                 made.assign(n, Failure{""});
+                pieces.assign(n, std::string());
                 pool.forEach(n, [&](std::size_t, std::size_t k) {
                     const auto [f, t] = order[k0 + k];
                     MapPicture pic = common;
@@ -640,6 +642,13 @@ Result<bool> makePictures(const MapRequest& r, const PredictionInput& base, cons
                     if (share_daylight) pic.daylight = &*daylight[t0 + t];
                     made[k] = renderMap(pic, layout, pixels, imageFormat(r.format), &pool,
                                         overlay.surface ? &overlay : nullptr);
+                    // The page's piece too, on the worker: its base64 is no
+                    // small part of a picture's time.
+                    if (count > 1 && made[k]) {
+                        const std::size_t index = (f0 + f) * times.size() + t0 + t;
+                        pieces[k] = r.page_links ? pagePictureLink(fileNameOf(names[index]))
+                                                 : pagePicture(mime, *made[k]);
+                    }
                 });
                 for (std::size_t k = 0; k < n; ++k) {
                     if (!made[k]) return made[k].failure();
@@ -650,10 +659,8 @@ Result<bool> makePictures(const MapRequest& r, const PredictionInput& base, cons
                             if (Result<bool> ok = page(pageBandEnd); !ok) return ok;
                             if (Result<bool> ok = page(pageBandStart); !ok) return ok;
                         }
-                        const std::string piece = r.page_links
-                                                      ? pagePictureLink(fileNameOf(names[index]))
-                                                      : pagePicture(mime, *made[k]);
-                        if (Result<bool> ok = page(piece); !ok) return ok;
+                        if (Result<bool> ok = page(pieces[k]); !ok) return ok;
+                        pieces[k] = std::string();
                     }
                     if (Result<bool> ok = picture(index, std::move(*made[k])); !ok) return ok;
                     made[k] = Failure{""};
