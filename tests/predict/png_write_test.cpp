@@ -91,7 +91,7 @@ TEST(PngBands, TheSamePixelsAsOneStreamInOneValidZlibStream) {
     ThreadPool pool(4);
     // One row, one band exactly, a band and a row, a map's size.
     for (const auto& [w, h] : {std::pair{37, 1}, std::pair{37, kPngBandRows},
-                              std::pair{203, kPngBandRows + 1}, std::pair{830, 738}}) {
+                               std::pair{203, kPngBandRows + 1}, std::pair{830, 738}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         const Surface image = patterned(w, h);
         std::string bands, one;
