@@ -70,8 +70,11 @@ void cellForm(PredictionInput& in, const MapSetup& setup) {
     }
 }
 
-// The cells a worker takes at a time.
+// The cells a worker takes at a time: at least this many, at least an
+// eighth of a grid row (a worker that stays on one stretch of a row runs a
+// little faster than one that hops about it).
 constexpr std::size_t kCellsAtOnce = 24;
+constexpr std::size_t kPartsOfARow = 8;
 
 }  // namespace
 
@@ -156,8 +159,9 @@ Result<MapValues> computeMap(const PredictionInput& base, const MapSetup& setup,
     // A part of a grid row at a time: cells cost differently (hop counts
     // grow towards the antipode), so handing out parts small enough that
     // the last ones end together, as workers get free, balances them.
-    const std::size_t parts =
-        (static_cast<std::size_t>(grid.cols) + kCellsAtOnce - 1) / kCellsAtOnce;
+    const auto cols = static_cast<std::size_t>(grid.cols);
+    const std::size_t at_once = std::max(kCellsAtOnce, cols / kPartsOfARow);
+    const std::size_t parts = (cols + at_once - 1) / at_once;
     pool.forEach(static_cast<std::size_t>(grid.rows) * parts, [&](std::size_t wi, std::size_t u) {
         if (stop.load(std::memory_order_relaxed)) return;
         Worker& w = workers[wi];
@@ -168,8 +172,8 @@ Result<MapValues> computeMap(const PredictionInput& base, const MapSetup& setup,
             w.ready = true;
         }
         const int row = static_cast<int>(u / parts);
-        const int col0 = static_cast<int>((u % parts) * kCellsAtOnce);
-        const int col1 = std::min(grid.cols, col0 + static_cast<int>(kCellsAtOnce));
+        const int col0 = static_cast<int>((u % parts) * at_once);
+        const int col1 = std::min(grid.cols, col0 + static_cast<int>(at_once));
         const float lat = static_cast<float>(grid.latDeg(row));
         try {
             for (int col = col0; col < col1; ++col) {
