@@ -105,6 +105,7 @@ constexpr LibraryOption kOptions[] = {
 };
 constexpr std::string_view kProgramOnly[] = {
     "format", "output", "help", "version", "map", "grid", "projection", "jobs", "mark",
+    "page-links",
     // hfp_predict's files: the home station and the solar cache.
     "station", "save-station", "update-solar", "year"};
 

@@ -97,6 +97,12 @@ void bigBlocksGoBack() {
     (void)::mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 }
 
+// The last part of a path: what a page beside the file calls it.
+std::string fileNameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 bool standardOutput(const std::optional<std::string>& output) {
     return !output || *output == "-";
 }
@@ -564,6 +570,13 @@ Result<bool> makePictures(const MapRequest& r, const PredictionInput& base, cons
     const std::string mime = r.format == MapFormat::Svg   ? "image/svg+xml"
                              : r.format == MapFormat::Pdf ? "application/pdf"
                                                           : "image/png";
+    // The pictures' own names, for a page that links them.
+    std::vector<std::string> names;
+    if (r.page_links && count > 1) {
+        Result<std::vector<std::string>> paths = mapOutputPaths(r, times, freqs);
+        if (!paths) return paths.failure();
+        names = std::move(*paths);
+    }
     if (count > 1) {
         const std::string title = "Coverage from " + run.tx.name + ", " +
                                   (month >= 1 && month <= 12 ? kMonthNames[month - 1] : "") + ", " +
@@ -577,6 +590,9 @@ Result<bool> makePictures(const MapRequest& r, const PredictionInput& base, cons
     // Pictures made at a time: each is held until written.
     const std::size_t batch = std::clamp<std::size_t>(pool.workers(), 1, 4);
     std::vector<Result<std::string>> made;
+    std::vector<std::string> pieces;  // of the page, one a picture
+    const bool share_daylight = freqs.size() > 1;
+    std::vector<std::optional<DaylightMap>> daylight(times.size());
     for (std::size_t f0 = 0; f0 < freqs.size(); f0 += whole ? freqs.size() : 1) {
         const std::size_t nf = whole ? freqs.size() : 1;
         if (count > 1) {
@@ -593,23 +609,25 @@ Result<bool> makePictures(const MapRequest& r, const PredictionInput& base, cons
                 for (std::size_t j = 0; j < nf; ++j)
                     part.FREQ[static_cast<int>(j) + 1] = freqs[f0 + j];
             }
-            // What does not depend on the cells is made beside the first
-            // group's runs by the pool's other workers: the outlines, frame
-            // and legend (and with them the fonts), and the cell under each
-            // pixel.
+            // The outlines, frame and legend (and with them the fonts) need
+            // no values: one worker draws them beside the first group's
+            // cells, which take every other worker, and then starts on the
+            // cell under each pixel. The pool hands out the oldest work
+            // first, so the others take up those pixel rows only when no
+            // cells are left to begin: the table is made on all workers in
+            // the cells' last stretch instead of after them.
             std::optional<Result<MapValues>> values;
-            pool.forEach(first ? 3 : 1, [&](std::size_t, std::size_t task) {
+            pool.forEach(first ? 2 : 1, [&](std::size_t, std::size_t task) {
                 if (task == 0) {
                     values = computeMap(part, setup, r.grid, pool);
-                } else if (task == 1) {
+                } else {
                     landOutlines();
                     if (r.format == MapFormat::Png) overlay = mapOverlay(common, layout);
-                } else {
                     pixels = pixelCells(layout, r.grid, pool);
                 }
             });
-            first = false;
             if (!*values) return values->failure();
+            first = false;
             const MapValues& v = **values;
             // The group's pictures in page order, a batch at a time.
             std::vector<std::pair<std::size_t, std::size_t>> order;  // (f, t) in the group
@@ -617,27 +635,45 @@ Result<bool> makePictures(const MapRequest& r, const PredictionInput& base, cons
                 for (std::size_t t = 0; t < nt; ++t) order.emplace_back(f, t);
             for (std::size_t k0 = 0; k0 < order.size(); k0 += batch) {
                 const std::size_t n = std::min(batch, order.size() - k0);
+                // Each hour's night side, found once for all its frequencies.
+                if (share_daylight) {
+                    for (std::size_t k = 0; k < n; ++k) {
+                        const std::size_t t = t0 + order[k0 + k].second;
+                        if (!daylight[t])
+                            daylight[t] = daylightMap(mapSun(month, times[t]), pixels, pool);
+                    }
+                }
                 made.assign(n, Failure{""});
+                pieces.assign(n, std::string());
                 pool.forEach(n, [&](std::size_t, std::size_t k) {
                     const auto [f, t] = order[k0 + k];
                     MapPicture pic = common;
                     pic.values = v.sliceValues(v.slice(t, f));
                     pic.title = mapTitle(run, r, month, times[t0 + t], freqs[f0 + f]);
                     pic.sun = mapSun(month, times[t0 + t]);
+                    if (share_daylight) pic.daylight = &*daylight[t0 + t];
                     made[k] = renderMap(pic, layout, pixels, imageFormat(r.format), &pool,
                                         overlay.surface ? &overlay : nullptr);
+                    // The page's piece too, on the worker: its base64 is no
+                    // small part of a picture's time.
+                    if (count > 1 && made[k]) {
+                        const std::size_t index = (f0 + f) * times.size() + t0 + t;
+                        pieces[k] = r.page_links ? pagePictureLink(fileNameOf(names[index]))
+                                                 : pagePicture(mime, *made[k]);
+                    }
                 });
                 for (std::size_t k = 0; k < n; ++k) {
                     if (!made[k]) return made[k].failure();
                     const auto [f, t] = order[k0 + k];
+                    const std::size_t index = (f0 + f) * times.size() + t0 + t;
                     if (count > 1) {
                         if (f > 0 && t == 0) {
                             if (Result<bool> ok = page(pageBandEnd); !ok) return ok;
                             if (Result<bool> ok = page(pageBandStart); !ok) return ok;
                         }
-                        if (Result<bool> ok = page(pagePicture(mime, *made[k])); !ok) return ok;
+                        if (Result<bool> ok = page(pieces[k]); !ok) return ok;
+                        pieces[k] = std::string();
                     }
-                    const std::size_t index = (f0 + f) * times.size() + t0 + t;
                     if (Result<bool> ok = picture(index, std::move(*made[k])); !ok) return ok;
                     made[k] = Failure{""};
                 }
@@ -699,6 +735,7 @@ MapRequest mapRequestOf(const Options& o, const Request& point, const Defaults& 
     request.grid = MapGrid::withStep(o.grid_deg.value_or(kDefaultGridDeg));
     request.projection = o.projection.value_or(Projection::Azimuthal);
     request.format = mapFormatOf(o.format);
+    request.page_links = o.page_links;
     return request;
 }
 

@@ -35,6 +35,9 @@ struct MapRequest {
     std::vector<MapMark> marks;
     MapFormat format = MapFormat::Png;
     std::optional<std::string> output;  // -o FILE; absent or "-": standard output
+    // The page of several pictures names the picture files (beside it)
+    // instead of holding each as base64.
+    bool page_links = false;
 };
 
 // A map's request from its options: the transmitter where the request and

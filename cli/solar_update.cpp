@@ -1,6 +1,7 @@
 #include "cli/solar_update.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,41 +36,85 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
     return n;
 }
 
-struct CurlDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+// libcurl is opened only when the tables are fetched: linked in, it and the
+// TLS libraries it draws in cost every run of the program about 9 ms of
+// start-up (loading and their constructors), more than a small map takes.
+struct Curl {
+    void* lib = nullptr;
+    CURL* (*easy_init)() = nullptr;
+    CURLcode (*easy_setopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easy_perform)(CURL*) = nullptr;
+    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...) = nullptr;
+    const char* (*easy_strerror)(CURLcode) = nullptr;
+    void (*easy_cleanup)(CURL*) = nullptr;
+
+    Curl() = default;
+    Curl(const Curl&) = delete;
+    Curl& operator=(const Curl&) = delete;
+    ~Curl() {
+        if (lib != nullptr) ::dlclose(lib);
+    }
 };
+
+template <typename F>
+bool symbol(void* lib, const char* name, F& f) {
+    f = reinterpret_cast<F>(::dlsym(lib, name));
+    return f != nullptr;
+}
+
+// The library's calls, or why it cannot be used.
+Result<bool> openCurl(Curl& c) {
+    c.lib = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (c.lib == nullptr) {
+        const char* why = ::dlerror();
+        return Failure{std::string("--update-solar: libcurl cannot be loaded: ") +
+                       (why != nullptr ? why : "not found")};
+    }
+    if (!symbol(c.lib, "curl_easy_init", c.easy_init) ||
+        !symbol(c.lib, "curl_easy_setopt", c.easy_setopt) ||
+        !symbol(c.lib, "curl_easy_perform", c.easy_perform) ||
+        !symbol(c.lib, "curl_easy_getinfo", c.easy_getinfo) ||
+        !symbol(c.lib, "curl_easy_strerror", c.easy_strerror) ||
+        !symbol(c.lib, "curl_easy_cleanup", c.easy_cleanup))
+        return Failure{"--update-solar: libcurl lacks the calls it needs"};
+    return true;
+}
 
 // The body of a 200 answer, or why there is none.
 Result<std::string> fetch(const std::string& url, const SolarUpdateSettings& s) {
-    const std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    Curl api;
+    if (Result<bool> ok = openCurl(api); !ok) return ok.failure();
+    const auto cleanup = [&api](CURL* h) { api.easy_cleanup(h); };
+    const std::unique_ptr<CURL, decltype(cleanup)> curl(api.easy_init(), cleanup);
     if (!curl) return Failure{"--update-solar: libcurl cannot start"};
     Body body;
     char error[CURL_ERROR_SIZE] = {};
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, s.connect_timeout_ms);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, s.total_timeout_ms);
-    curl_easy_setopt(c, CURLOPT_USERAGENT, "skipcast-update-solar");
+    const auto set = api.easy_setopt;
+    set(c, CURLOPT_URL, url.c_str());
+    set(c, CURLOPT_ERRORBUFFER, error);
+    set(c, CURLOPT_WRITEFUNCTION, collect);
+    set(c, CURLOPT_WRITEDATA, &body);
+    set(c, CURLOPT_NOSIGNAL, 1L);
+    set(c, CURLOPT_FOLLOWLOCATION, 1L);
+    set(c, CURLOPT_MAXREDIRS, 5L);
+    set(c, CURLOPT_CONNECTTIMEOUT_MS, s.connect_timeout_ms);
+    set(c, CURLOPT_TIMEOUT_MS, s.total_timeout_ms);
+    set(c, CURLOPT_USERAGENT, "skipcast-update-solar");
 #if LIBCURL_VERSION_NUM >= 0x075500
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    set(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
 #endif
-    const CURLcode rc = curl_easy_perform(c);
+    const CURLcode rc = api.easy_perform(c);
     if (body.too_large) {
         return Failure{"--update-solar: " + url + " is larger than 16 MiB, not a solar table"};
     }
     if (rc != CURLE_OK) {
-        const std::string why = error[0] != '\0' ? error : curl_easy_strerror(rc);
+        const std::string why = error[0] != '\0' ? error : api.easy_strerror(rc);
         return Failure{"--update-solar: cannot fetch " + url + ": " + why};
     }
     long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    api.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     if (status != 200) {
         return Failure{"--update-solar: " + url + " answered HTTP " + std::to_string(status)};
     }

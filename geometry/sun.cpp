@@ -75,6 +75,37 @@ Daylight daylightAt(const SubsolarPoint& sun, double lat_deg, double lon_east_de
     return Daylight::Night;
 }
 
+namespace {
+
+// Far wider than the rounding of the sine, the arcsine and the division.
+constexpr double kSineMargin = 1e-9;
+
+}  // namespace
+
+SunDaylight::SunDaylight(const SubsolarPoint& sun)
+    : lon_east_deg_(sun.lon_east_deg),
+      sin_dec_(std::sin(sun.lat_deg * kRad)),
+      cos_dec_(std::cos(sun.lat_deg * kRad)),
+      day_above_(std::sin(kSunriseAltitudeDeg * kRad) + kSineMargin),
+      grey_below_(std::sin(kSunriseAltitudeDeg * kRad) - kSineMargin),
+      grey_above_(std::sin(kCivilTwilightDeg * kRad) + kSineMargin),
+      night_below_(std::sin(kCivilTwilightDeg * kRad) - kSineMargin) {}
+
+Daylight SunDaylight::at(double lat_deg, double lon_east_deg) const {
+    // sunAltitudeDeg's sine, in the same operations.
+    const double phi = lat_deg * kRad;
+    const double hour_angle = (lon_east_deg - lon_east_deg_) * kRad;
+    double s = std::sin(phi) * sin_dec_ + std::cos(phi) * cos_dec_ * std::cos(hour_angle);
+    s = s > 1 ? 1 : (s < -1 ? -1 : s);
+    if (s > day_above_) return Daylight::Day;
+    if (s < night_below_) return Daylight::Night;
+    if (s < grey_below_ && s > grey_above_) return Daylight::GreyLine;
+    const double alt = std::asin(s) / kRad;
+    if (alt > kSunriseAltitudeDeg) return Daylight::Day;
+    if (alt >= kCivilTwilightDeg) return Daylight::GreyLine;
+    return Daylight::Night;
+}
+
 std::vector<LonLat> terminator(const SubsolarPoint& sun, double step_deg) {
     std::vector<LonLat> line;
     if (!(step_deg > 0)) return line;

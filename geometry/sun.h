@@ -43,6 +43,20 @@ inline constexpr double kCivilTwilightDeg = -6.0;
 
 Daylight daylightAt(const SubsolarPoint& sun, double lat_deg, double lon_east_deg);
 
+// daylightAt for many points under one sun, the class bit for bit the same:
+// what depends on the sun alone is formed once, and the altitude's arcsine
+// only near the two limits (elsewhere the sine alone decides).
+class SunDaylight {
+  public:
+    explicit SunDaylight(const SubsolarPoint& sun);
+    Daylight at(double lat_deg, double lon_east_deg) const;
+
+  private:
+    double lon_east_deg_, sin_dec_, cos_dec_;
+    // Sines of the altitude at or beyond which the class is certain.
+    double day_above_, grey_below_, grey_above_, night_below_;
+};
+
 struct LonLat {
     double lon_east_deg = 0;
     double lat_deg = 0;

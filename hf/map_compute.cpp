@@ -79,6 +79,12 @@ CircuitEnds p533Ends(const MapSetup& setup, float lat_deg, double lon_east_deg) 
             setup.long_path,  setup.min_elevation_deg};
 }
 
+// The cells a worker takes at a time: at least this many, at least an
+// eighth of a grid row (a worker that stays on one stretch of a row runs a
+// little faster than one that hops about it).
+constexpr std::size_t kCellsAtOnce = 24;
+constexpr std::size_t kPartsOfARow = 8;
+
 }  // namespace
 
 PredictionInput cellInput(const PredictionInput& base, const MapSetup& setup, float rx_lat_deg,
@@ -169,9 +175,13 @@ Result<MapValues> computeMap(const PredictionInput& base, const MapSetup& setup,
         }
     };
 
-    // A grid row at a time: rows cost differently (hop counts grow towards
-    // the antipode), so handing them out as workers get free balances them.
-    pool.forEach(static_cast<std::size_t>(grid.rows), [&](std::size_t wi, std::size_t r) {
+    // A part of a grid row at a time: cells cost differently (hop counts
+    // grow towards the antipode), so handing out parts small enough that
+    // the last ones end together, as workers get free, balances them.
+    const auto cols = static_cast<std::size_t>(grid.cols);
+    const std::size_t at_once = std::max(kCellsAtOnce, cols / kPartsOfARow);
+    const std::size_t parts = (cols + at_once - 1) / at_once;
+    pool.forEach(static_cast<std::size_t>(grid.rows) * parts, [&](std::size_t wi, std::size_t u) {
         if (stop.load(std::memory_order_relaxed)) return;
         Worker& w = workers[wi];
         if (!w.ready) {
@@ -180,10 +190,12 @@ Result<MapValues> computeMap(const PredictionInput& base, const MapSetup& setup,
             w.best.assign(slices, std::nullopt);
             w.ready = true;
         }
-        const int row = static_cast<int>(r);
+        const int row = static_cast<int>(u / parts);
+        const int col0 = static_cast<int>((u % parts) * at_once);
+        const int col1 = std::min(grid.cols, col0 + static_cast<int>(at_once));
         const float lat = static_cast<float>(grid.latDeg(row));
         try {
-            for (int col = 0; col < grid.cols; ++col) {
+            for (int col = col0; col < col1; ++col) {
                 const std::size_t cell = grid.index(row, col);
                 if (setup.model == Model::P533) {
                     p533CellRows(w.in, p533Ends(setup, lat, grid.lonEastDeg(col)), out.mufView(),

@@ -618,6 +618,12 @@ const std::vector<OptionInfo>& optionTable() {
              o.marks.insert(o.marks.end(), m->begin(), m->end());
              return std::nullopt;
          }},
+        {"--page-links", 0, false, "",
+         "a map's page links the pictures beside it instead of holding them (--page-links)",
+         [](Options& o, std::string_view) -> Message {
+             o.page_links = true;
+             return std::nullopt;
+         }},
         {"--best", 0, false, "",
          "the best band of every hour with the MUF and FOT (--best -o best.png)",
          [](Options& o, std::string_view) -> Message {
@@ -783,7 +789,7 @@ Message crossCheck(const Options& o, const std::set<std::string_view>& given) {
                    " applies only to antenna G, not " + *side->antenna;
     }
     if (!o.map) {
-        for (std::string_view n : {"--grid", "--projection", "--jobs", "--mark"})
+        for (std::string_view n : {"--grid", "--projection", "--jobs", "--mark", "--page-links"})
             if (has(n)) return std::string(n) + " applies only to --map";
     } else {
         if (has("--rx"))
@@ -1022,6 +1028,7 @@ std::string describeOptions(const Options& o) {
         for (const std::string& m : o.marks) s += (s.empty() ? "" : ";") + m;
         line("marks", s);
     }
+    if (o.page_links) line("page links", "yes");
     if (o.station) line("station", *o.station);
     if (o.save_station) line("save station", "yes");
     if (o.update_solar) line("update solar", "yes");

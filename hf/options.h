@@ -58,6 +58,7 @@ struct Options {
     std::optional<Projection> projection;  // --projection
     std::optional<int> jobs;               // --jobs, 1..kMaxJobs; absent: every core
     std::vector<std::string> marks;        // --mark, places as --rx takes them
+    bool page_links = false;               // --page-links: the page links its pictures
     // --best: the best band of every hour; --to LIST: the bands to a list of
     // destinations (hf/ham_views.h). Format text unless --format says otherwise.
     bool best = false;

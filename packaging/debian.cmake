@@ -75,6 +75,8 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXE
 
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME ${package_programs})
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION hamradio)
+# hfp_predict opens libcurl only for --update-solar, so dpkg-shlibdeps does not see it.
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS "libcurl4 | libcurl4t64")
 set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION
     "HF sky-wave propagation predictor for radio amateurs
 SKIPCAST MVX predicts HF sky-wave propagation between two places: for each

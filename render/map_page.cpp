@@ -143,6 +143,25 @@ std::string pagePicture(std::string_view mime, std::string_view bytes) {
     return s;
 }
 
+std::string pagePictureLink(std::string_view file_name) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string s = "  \"";
+    for (const char ch : file_name) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+        if (plain) {
+            s += ch;
+        } else {
+            s += '%';
+            s += kHex[c >> 4];
+            s += kHex[c & 15];
+        }
+    }
+    s += "\",\n";
+    return s;
+}
+
 std::string pageTail() {
     std::string s = "];\n";
     s += kScript;

@@ -30,6 +30,9 @@ std::string pageHead(const std::string& title, const std::vector<float>& times,
                      const std::vector<float>& freqs);
 inline constexpr std::string_view pageBandStart = " [\n";
 std::string pagePicture(std::string_view mime, std::string_view bytes);
+// A picture of the page as the name of its file beside the page (the name's
+// bytes outside A-Z a-z 0-9 - . _ ~ percent-encoded, a relative address).
+std::string pagePictureLink(std::string_view file_name);
 inline constexpr std::string_view pageBandEnd = " ],\n";
 std::string pageTail();
 

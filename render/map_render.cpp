@@ -3,16 +3,17 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
-#include <png.h>
 
 #include <algorithm>
-#include <bit>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <numbers>
 
 #include "render/drawing.h"
 #include "render/map_coast.h"
+#include "render/png_write.h"
 #include "text/numtext.h"
 
 namespace mvx::predict {
@@ -245,12 +246,19 @@ cairo_surface_t* cellImage(const MapPicture& pic, const PixelCells& px, WorkerPo
     unsigned char* data = cairo_image_surface_get_data(img);
     const int stride = cairo_image_surface_get_stride(img);
     const bool shaded = pic.sun.has_value() && px.lat.size() == px.cell.size();
+    const SunDaylight sun(pic.sun.value_or(SubsolarPoint{}));
+    const DaylightMap* daylight =
+        pic.daylight != nullptr && pic.daylight->w == px.w && pic.daylight->h == px.h ? pic.daylight
+                                                                                      : nullptr;
     auto row = [&](std::size_t, std::size_t y) {
         auto* out = reinterpret_cast<std::uint32_t*>(data + y * static_cast<std::size_t>(stride));
         const std::size_t at = y * static_cast<std::size_t>(px.w);
         const std::int32_t* cells = px.cell.data() + at;
         std::int32_t last_cell = -2;
         Rgb last{};
+        // The cell's colour in each light, packed when first needed.
+        std::uint32_t lit[3] = {};
+        bool have[3] = {};
         for (int x = 0; x < px.w; ++x) {
             const std::int32_t c = cells[x];
             if (c < 0) {
@@ -261,11 +269,21 @@ cairo_surface_t* cellImage(const MapPicture& pic, const PixelCells& px, WorkerPo
                 last_cell = c;
                 const float v = pic.values[c];
                 last = std::isnan(v) ? kNoModeColour : cellColour(v, pic.scale);
+                have[0] = have[1] = have[2] = false;
+            }
+            if (!shaded) {
+                out[x] = packed(last);
+                continue;
             }
             const std::size_t i = at + static_cast<std::size_t>(x);
-            out[x] =
-                packed(shaded ? daylightShade(last, daylightAt(*pic.sun, px.lat[i], px.lon_east[i]))
-                              : last);
+            const Daylight d = daylight != nullptr ? daylight->at(x, static_cast<int>(y))
+                                                   : sun.at(px.lat[i], px.lon_east[i]);
+            const auto k = static_cast<std::size_t>(d);
+            if (!have[k]) {
+                lit[k] = packed(daylightShade(last, d));
+                have[k] = true;
+            }
+            out[x] = lit[k];
         }
     };
     pool.forEach(static_cast<std::size_t>(px.h), row);
@@ -303,50 +321,39 @@ void drawTitle(cairo_t* cr, const MapPicture& pic) {
                  i == 0 ? 15 : 12, 0, i == 0);
 }
 
-// The picture as PNG through libpng at its fastest compression: maps are
-// mostly even areas, which the fastest setting packs nearly as well, in a
-// fraction of the time of cairo's own writer. Returns false on an error.
-bool writePng(cairo_surface_t* image, std::string& bytes) {
-    cairo_surface_flush(image);
-    const int w = cairo_image_surface_get_width(image);
-    const int h = cairo_image_surface_get_height(image);
-    const int stride = cairo_image_surface_get_stride(image);
-    unsigned char* data = cairo_image_surface_get_data(image);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr) return false;
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_write_fn(
-        png, &bytes,
-        [](png_structp p, png_bytep d, png_size_t n) {
-            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(d), n);
-        },
-        nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_write_info(png, info);
-    // cairo's RGB24 pixels are 32-bit words 0x00RRGGBB: B, G, R, unused in memory
-    // on a little-endian machine, R first on a big-endian one.
-    if constexpr (std::endian::native == std::endian::little) {
-        png_set_bgr(png);
-        png_set_filler(png, 0, PNG_FILLER_AFTER);
-    } else {
-        png_set_filler(png, 0, PNG_FILLER_BEFORE);
-    }
-    for (int y = 0; y < h; ++y) png_write_row(png, data + static_cast<std::ptrdiff_t>(y) * stride);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
 Failure cairoFailure(cairo_status_t status) {
     return Failure{std::string("drawing failed: ") + cairo_status_to_string(status)};
+}
+
+// The page, the cells and the overlay painted onto an image a band of rows
+// at a time on the pool's workers: each band a surface of its own over the
+// image's rows, shifted by whole pixels, so every pixel takes the very
+// operations of one paint over the whole picture.
+Result<Done> layersInBands(cairo_surface_t* image, const MapLayout& l, cairo_surface_t* cells,
+                           cairo_surface_t* overlay, WorkerPool& pool) {
+    constexpr int kRows = 32;
+    cairo_surface_flush(image);
+    unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    if (data == nullptr) return cairoFailure(cairo_surface_status(image));
+    std::atomic<cairo_status_t> failed{CAIRO_STATUS_SUCCESS};
+    pool.forEach(
+        static_cast<std::size_t>((h + kRows - 1) / kRows), [&](std::size_t, std::size_t i) {
+            const int y0 = static_cast<int>(i) * kRows;
+            const Surface band(cairo_image_surface_create_for_data(
+                data + static_cast<std::ptrdiff_t>(y0) * stride,
+                cairo_image_surface_get_format(image), w, std::min(kRows, h - y0), stride));
+            const Context cr(cairo_create(band.get()));
+            cairo_translate(cr.get(), 0, -y0);
+            drawCells(cr.get(), l, cells);
+            cairo_set_source_surface(cr.get(), overlay, 0, 0);
+            cairo_paint(cr.get());
+            if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) failed = cairo_status(cr.get());
+        });
+    cairo_surface_mark_dirty(image);
+    if (failed != CAIRO_STATUS_SUCCESS) return cairoFailure(failed);
+    return Done{};
 }
 
 }  // namespace
@@ -425,6 +432,28 @@ PixelCells pixelCells(const MapLayout& l, const MapGrid& grid, WorkerPool& pool)
     return px;
 }
 
+DaylightMap daylightMap(const SubsolarPoint& sun, const PixelCells& px, WorkerPool& pool) {
+    DaylightMap m;
+    m.w = px.w;
+    m.h = px.h;
+    // Whole bytes a row, so that no two rows share one.
+    m.row_bytes = (static_cast<std::size_t>(px.w) + 3) / 4;
+    m.bits.assign(m.row_bytes * static_cast<std::size_t>(px.h), 0);
+    if (px.lat.size() != px.cell.size()) return m;
+    const SunDaylight classes(sun);
+    pool.forEach(static_cast<std::size_t>(px.h), [&](std::size_t, std::size_t y) {
+        const std::size_t at = y * static_cast<std::size_t>(px.w);
+        std::uint8_t* row = m.bits.data() + y * m.row_bytes;
+        for (int x = 0; x < px.w; ++x) {
+            const std::size_t i = at + static_cast<std::size_t>(x);
+            if (px.cell[i] < 0) continue;
+            const auto d = static_cast<unsigned>(classes.at(px.lat[i], px.lon_east[i]));
+            row[x / 4] = static_cast<std::uint8_t>(row[x / 4] | (d << (2 * (x % 4))));
+        }
+    });
+    return m;
+}
+
 MapOverlay mapOverlay(const MapPicture& pic, const MapLayout& l) {
     MapOverlay o;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, l.width, l.height);
@@ -432,6 +461,15 @@ MapOverlay mapOverlay(const MapPicture& pic, const MapLayout& l) {
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         o.surface.reset();
         return o;
+    }
+    // Written once before it is drawn on: the pages are then this thread's
+    // own, not first touched by the strokes' scattered writes.
+    cairo_surface_flush(s);
+    if (unsigned char* data = cairo_image_surface_get_data(s); data != nullptr) {
+        std::memset(data, 0,
+                    static_cast<std::size_t>(cairo_image_surface_get_stride(s)) *
+                        static_cast<std::size_t>(l.height));
+        cairo_surface_mark_dirty(s);
     }
     const Context cr(cairo_create(s));
     drawShared(cr.get(), pic, l);
@@ -444,20 +482,29 @@ Result<std::string> renderMap(const MapPicture& pic, const MapLayout& l, const P
     if (pic.values == nullptr || px.w != l.map_w || px.h != l.map_h)
         return Failure{"a map picture needs its cells"};
     SerialPool alone;
-    const Surface cells(cellImage(pic, px, pool != nullptr ? *pool : alone));
+    WorkerPool& workers = pool != nullptr ? *pool : alone;
+    const Surface cells(cellImage(pic, px, workers));
     if (cairo_surface_status(cells.get()) != CAIRO_STATUS_SUCCESS)
         return cairoFailure(cairo_surface_status(cells.get()));
     std::string bytes;
     Surface surface = pictureSurface(format, bytes, l.width, l.height);
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return cairoFailure(cairo_surface_status(surface.get()));
+    const bool laid_over = overlay != nullptr && overlay->surface && format == ImageFormat::Png;
+    if (laid_over && pool != nullptr) {
+        if (Result<Done> ok =
+                layersInBands(surface.get(), l, cells.get(), overlay->surface.get(), *pool);
+            !ok)
+            return ok.failure();
+    }
     {
         const Context cr(cairo_create(surface.get()));
-        drawCells(cr.get(), l, cells.get());
-        if (overlay != nullptr && overlay->surface && format == ImageFormat::Png) {
+        if (laid_over && pool == nullptr) {
+            drawCells(cr.get(), l, cells.get());
             cairo_set_source_surface(cr.get(), overlay->surface.get(), 0, 0);
             cairo_paint(cr.get());
-        } else {
+        } else if (!laid_over) {
+            drawCells(cr.get(), l, cells.get());
             drawShared(cr.get(), pic, l);
         }
         if (pic.sun) drawGreyLine(cr.get(), l, *pic.sun);
@@ -466,7 +513,7 @@ Result<std::string> renderMap(const MapPicture& pic, const MapLayout& l, const P
             return cairoFailure(cairo_status(cr.get()));
     }
     if (format == ImageFormat::Png) {
-        if (!writePng(surface.get(), bytes))
+        if (!pngOfImage(surface.get(), bytes, workers))
             return Failure{"drawing failed: the PNG was not written"};
     } else {
         cairo_surface_finish(surface.get());

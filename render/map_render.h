@@ -55,6 +55,21 @@ struct PixelCells {
 };
 PixelCells pixelCells(const MapLayout& layout, const MapGrid& grid, WorkerPool& pool);
 
+// The class (day, grey line, night) of every pixel of a PixelCells under one
+// sun, two bits a pixel: the pictures of several frequencies at one hour
+// share it. Rows shared among the pool's workers.
+struct DaylightMap {
+    int w = 0, h = 0;
+    std::size_t row_bytes = 0;
+    std::vector<std::uint8_t> bits;
+    Daylight at(int x, int y) const {
+        const std::uint8_t b =
+            bits[static_cast<std::size_t>(y) * row_bytes + static_cast<std::size_t>(x) / 4];
+        return static_cast<Daylight>((b >> (2 * (x % 4))) & 3);
+    }
+};
+DaylightMap daylightMap(const SubsolarPoint& sun, const PixelCells& px, WorkerPool& pool);
+
 struct MapPicture {
     const float* values = nullptr;  // one slice: grid.cells() figures, NaN for no mode
     MapGrid grid;
@@ -66,6 +81,8 @@ struct MapPicture {
     std::string no_mode_text = "no mode";  // what the legend calls a grey cell
     // The sun of the slice: the night side shaded and the grey line drawn.
     std::optional<SubsolarPoint> sun;
+    // That sun's classes of the pixels when made already (else formed here).
+    const DaylightMap* daylight = nullptr;
 };
 
 // The year whose sun a map shows: a prediction is for a month of any year,

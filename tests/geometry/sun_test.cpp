@@ -96,6 +96,40 @@ TEST(Sun, DayGreyLineAndNight) {
     }
 }
 
+// The class of many points under one sun as daylightAt gives it, also a
+// hair either side of both limits, where the sine alone cannot decide.
+TEST(Sun, OneSunsClassesAreDaylightAtsEverywhereAndAtTheLimits) {
+    int near_limits = 0;
+    for (const SubsolarPoint& sun :
+         {subsolarPoint(2025, 6, 15, 14.5), subsolarPoint(2025, 3, 20, 9.0),
+          subsolarPoint(2025, 12, 15, 0.0), SubsolarPoint{0.0, 180.0, 0.0}}) {
+        const SunDaylight classes(sun);
+        for (double lat = -90; lat <= 90; lat += 0.7)
+            for (double lon = -180; lon <= 180; lon += 0.9)
+                ASSERT_EQ(classes.at(lat, lon), daylightAt(sun, lat, lon)) << lat << " " << lon;
+        for (const double limit : {kSunriseAltitudeDeg, kCivilTwilightDeg}) {
+            for (double lon = -180; lon < 180; lon += 7.3) {
+                // The latitude where the altitude crosses the limit, from the
+                // day side (the sun's own latitude) toward the night.
+                double lit = sun.lat_deg, dark = sun.lat_deg > 0 ? -90.0 : 90.0;
+                if (sunAltitudeDeg(sun, lit, lon) <= limit ||
+                    sunAltitudeDeg(sun, dark, lon) > limit)
+                    continue;
+                for (int i = 0; i < 200; ++i) {
+                    const double mid = (lit + dark) / 2;
+                    (sunAltitudeDeg(sun, mid, lon) > limit ? lit : dark) = mid;
+                }
+                for (const double d : {0.0, 1e-13, -1e-13, 1e-10, -1e-10, 1e-7, -1e-7}) {
+                    ASSERT_EQ(classes.at(lit + d, lon), daylightAt(sun, lit + d, lon))
+                        << lit + d << " " << lon;
+                    ++near_limits;
+                }
+            }
+        }
+    }
+    EXPECT_GT(near_limits, 300);
+}
+
 TEST(Sun, TerminatorLiesOnTheHorizon) {
     for (const double dec : {23.44, -12.0, 0.0, 0.3}) {
         SCOPED_TRACE(dec);

@@ -123,11 +123,56 @@ TEST(MapPicture, TheNightSideIsDarkerThanTheSameCellByDayInBothViews) {
         EXPECT_EQ(drawnAt(p.get(), l, night), by_day);
         EXPECT_EQ(drawnAt(s.get(), l, day), drawnAt(p.get(), l, day));
     }
+    // An hour's classes found once for all its pictures draw the same bytes.
+    for (Projection projection : {Projection::World, Projection::Azimuthal}) {
+        const MapLayout l = mapLayout(projection, kTx, 3);
+        const PixelCells px = pixelCells(l, kGrid, two);
+        MapPicture pic = picture(v);
+        pic.sun = mapSun(3, 18.0f);
+        const Result<std::string> own = renderMap(pic, l, px, ImageFormat::Png, &two);
+        const DaylightMap shared = daylightMap(*pic.sun, px, two);
+        pic.daylight = &shared;
+        const Result<std::string> with = renderMap(pic, l, px, ImageFormat::Png, &two);
+        ASSERT_TRUE(own.ok() && with.ok());
+        EXPECT_TRUE(*own == *with);
+        // Another hour's classes would show: they are taken, not ignored.
+        const DaylightMap other = daylightMap(mapSun(3, 6.0f), px, two);
+        pic.daylight = &other;
+        const Result<std::string> wrong = renderMap(pic, l, px, ImageFormat::Png, &two);
+        ASSERT_TRUE(wrong.ok());
+        EXPECT_FALSE(*own == *wrong);
+    }
     // The grey line between day and night.
     const Rgb c{200, 100, 40};
     EXPECT_EQ(daylightShade(c, Daylight::Day), c);
     const Rgb grey = daylightShade(c, Daylight::GreyLine), dark = daylightShade(c, Daylight::Night);
     EXPECT_TRUE(grey.r < c.r && grey.r > dark.r && grey.g > dark.g && grey.b > dark.b);
+}
+
+// On a pool the page, the cells and the overlay are painted a band of rows
+// at a time: the very pixels of one paint over the whole picture.
+TEST(MapPicture, LaidTogetherInBandsOnManyWorkersAsInOnePaint) {
+    const std::vector<float> v = patterned();
+    ThreadPool pool(5);
+    for (Projection projection : {Projection::World, Projection::Azimuthal}) {
+        SCOPED_TRACE(projection == Projection::World ? "world" : "azimuthal");
+        const MapLayout l = mapLayout(projection, kTx, 3);
+        const PixelCells px = pixelCells(l, kGrid, pool);
+        MapPicture pic = picture(v);
+        pic.sun = mapSun(9, 20.0f);
+        pic.marks = {{"JA", {35.7, 139.7}}, {"ZS", {-26.2, 28.0}}};
+        const MapOverlay overlay = mapOverlay(pic, l);
+        ASSERT_TRUE(overlay.surface);
+        const Result<std::string> one = renderMap(pic, l, px, ImageFormat::Png, nullptr, &overlay);
+        const Result<std::string> bands = renderMap(pic, l, px, ImageFormat::Png, &pool, &overlay);
+        ASSERT_TRUE(one.ok() && bands.ok());
+        const maptest::Surface a = decodePng(*one), b = decodePng(*bands);
+        int differ = 0;
+        for (int y = 0; y < l.height; ++y)
+            for (int x = 0; x < l.width; ++x)
+                differ += pixelAt(a.get(), x, y) != pixelAt(b.get(), x, y);
+        EXPECT_EQ(differ, 0);
+    }
 }
 
 TEST(MapPicture, AzimuthalCellsAndTheWorldBeyondTheAntipode) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -229,6 +230,62 @@ TEST(MapFiles, PicturesInGroupsAreTheWholeMapsAndThePageComesWithThem) {
             EXPECT_GT(page_pieces, 6u);
         }
     }
+}
+
+// The picture names in the page's list, percent-decoded.
+std::vector<std::string> pageNames(const std::string& page) {
+    std::vector<std::string> names;
+    const std::size_t from = page.find("var pictures = [");
+    const std::size_t to = page.find("];", from);
+    for (std::size_t at = page.find('"', from); at < to; at = page.find('"', at)) {
+        const std::size_t end = page.find('"', at + 1);
+        std::string name;
+        for (std::size_t i = at + 1; i < end; ++i) {
+            if (page[i] == '%') {
+                name += static_cast<char>(std::stoi(page.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else {
+                name += page[i];
+            }
+        }
+        names.push_back(name);
+        at = end + 1;
+    }
+    return names;
+}
+
+TEST(MapFiles, APageOfLinksNamesExactlyThePicturesWrittenBesideIt) {
+    const fs::path dir = fs::temp_directory_path() / ("mvx_mapl_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    MapRequest r;
+    r.setup = deliveredSetup(Figure::TotRel);
+    r.grid = MapGrid::withStep(10);
+    r.jobs = 3;
+    r.page_links = true;
+    // A name a web address cannot carry as it is.
+    r.output = (dir / "m 50%#x.png").string();
+    const PredictionInput base = deliveredBase({3, 15}, {7, 21});
+    ASSERT_TRUE(writeMapPictures(r, base, deliveredRun()).ok());
+    std::vector<std::string> pictures;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".png") pictures.push_back(e.path().filename().string());
+    std::sort(pictures.begin(), pictures.end());
+    ASSERT_EQ(pictures.size(), 4u);
+    const std::string page = mvx::testing::readFile(dir / "m 50%#x.html");
+    EXPECT_EQ(page.find("data:"), std::string::npos);
+    EXPECT_EQ(page.find("m 50%#x"), std::string::npos);  // every name escaped
+    std::vector<std::string> named = pageNames(page);
+    // The page's order: the hours of 7 MHz, then of 21 MHz.
+    EXPECT_EQ(named, (std::vector<std::string>{"m 50%#x-7MHz-03.png", "m 50%#x-7MHz-15.png",
+                                               "m 50%#x-21MHz-03.png", "m 50%#x-21MHz-15.png"}));
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(named, pictures);
+    for (const std::string& n : named) {
+        const maptest::Surface s = maptest::decodePng(mvx::testing::readFile(dir / n));
+        EXPECT_EQ(cairo_surface_status(s.get()), CAIRO_STATUS_SUCCESS) << n;
+    }
+    fs::remove_all(dir);
 }
 
 TEST(MapFiles, JsonNamesAreUtf8AndEscapedWhateverTheyHeld) {
