@@ -1,0 +1,263 @@
+// The model against the ITU's published example runs of its reference
+// program: repository ITU-R-Study-Group-3/ITU-R-HF, folder ITURHFProp/Bin,
+//   caracas_201805_10_31_B4.out (commit 22281523213bfc4915974edebe24e94241042542),
+//     its input caracas_201805_10_31_B4.in (3dbc536a34c8b7e5f893bc10d3abddac134b8c52):
+//     Caracas -> Birmingham, May, R12 10, 14 MHz, its hour 2, 1 Hz, residential;
+//   sydney_201805_10_31_B4.out (22281523213bfc4915974edebe24e94241042542),
+//     its input sydney_201805_10_31_B4.in (397c13386de6152d1e9fa543abfe482a9fac6b3f):
+//     Sydney -> Birmingham, the same but its hour 12.
+// Both runs: 20 dBW (-10 dB(1 kW)), required S/N 31 dB, a 14 MHz dipole at
+// 10 m at both ends (near 0 dBi at the lowest angles, about 0.5 dBi at 8.6
+// degrees); ours are isotropic, which the tolerances below say where it shows.
+//
+// The program's hour convention: at its hour h it takes the monthly maps
+// (foF2, M(3000)F2) at h UTC but the sun (zenith angle, foE, its "local
+// time" h-1:00) at h-1 UTC. Ours takes everything at the one UTC hour asked,
+// so the maps are compared at h and the sun's figures at h-1.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "p533/noise.h"
+#include "p533/path_field.h"
+#include "p533/predict.h"
+
+namespace mvx::p533 {
+namespace {
+
+constexpr double kRadToDeg = 180.0 / std::numbers::pi;
+constexpr int kMay = 5;
+constexpr double kSsn = 10;
+constexpr double kFreq = 14;
+constexpr double kRxLat = 52.4862, kRxLon = -1.8904;  // Birmingham
+constexpr double kCaracasHour = 2, kSydneyHour = 12;
+
+Circuit exampleCircuit(double tx_lat, double tx_lon) {
+    Circuit c;
+    c.tx_lat_deg = tx_lat;
+    c.tx_lon_east_deg = tx_lon;
+    c.rx_lat_deg = kRxLat;
+    c.rx_lon_east_deg = kRxLon;
+    c.month = kMay;
+    c.ssn = kSsn;
+    c.tx_power_dbw = 20;
+    c.bandwidth_hz = 1;
+    c.required_snr_db = 31;
+    c.noise = ManMadeNoise::Residential;
+    return c;
+}
+Circuit caracas() { return exampleCircuit(10.48, -66.9); }
+Circuit sydney() { return exampleCircuit(-33.87, 151.17); }
+
+// A control point as the runs print it. foE < 0: not compared (the runs'
+// night foE in May is the floor everywhere: the program counts every point
+// below 72.6 N as in polar winter then, where the text's hours-after-sunset
+// term applies; and it leaves foE at 0 where the composite method needs none).
+struct PointRow {
+    const char* where;
+    double hour;  // the run's hour
+    double lat, lon;
+    double dip100, fh100, dip300, fh300;
+    double m3000, foE, foF2, zenith;
+};
+const PointRow kPoints[] = {
+    {"caracas T+1000", kCaracasHour, 17.605, -61.239, 49.189, 1.137, 49.064, 1.029, 3.008, -1,
+     5.308, 122.628},
+    {"caracas T+d0/2", kCaracasHour, 19.252, -59.856, 50.674, 1.155, 50.560, 1.046, 3.013, -1,
+     5.241, 122.658},
+    {"caracas midpath", kCaracasHour, 35.683, -42.915, 60.521, 1.256, 60.592, 1.146, 3.038, -1,
+     4.091, 120.034},
+    {"caracas R-d0/2", kCaracasHour, 48.627, -18.321, 66.119, 1.270, 66.047, 1.165, 3.012, -1,
+     3.027, 112.780},
+    {"caracas R-1000", kCaracasHour, 49.532, -15.418, 66.514, 1.271, 66.420, 1.167, 3.007, -1,
+     2.981, 111.909},
+    {"sydney tx penetration", kSydneyHour, -29.326, 147.192, -60.435, 1.504, -60.391, 1.363,
+     3.144, -1, 3.480, 136.161},
+    {"sydney T+dM/2", kSydneyHour, -23.482, 142.682, -54.217, 1.418, -54.238, 1.284, 3.185, -1,
+     3.590, 132.045},
+    {"sydney midpath", kSydneyHour, 30.630, 107.344, 44.692, 1.322, 44.431, 1.189, 3.288, 1.841,
+     7.452, 83.309},
+    {"sydney R-dM/2", kSydneyHour, 57.954, 18.467, 71.559, 1.333, 71.344, 1.226, 3.074, -1, 4.793,
+     39.427},
+    {"sydney rx penetration", kSydneyHour, 59.298, 31.887, 73.035, 1.376, 72.797, 1.264, 3.092,
+     3.016, 4.704, 42.637},
+};
+
+TEST(ItuExamples, ControlPointIonosphereAndField) {
+    const Coefficients& may = builtInCoefficients(kMay);
+    for (const PointRow& p : kPoints) {
+        SCOPED_TRACE(p.where);
+        const LayerFigures l = layersAt(may, kMay, p.lat, p.lon, p.hour, kSsn);
+        // Theirs interpolates a 1.5-degree grid of the maps, ours sums the
+        // coefficients at the point: a few hundredths of a MHz.
+        EXPECT_NEAR(l.foF2_mhz, p.foF2, 0.1);
+        EXPECT_NEAR(l.m3000f2, p.m3000, 0.01);
+        const MagneticField f100 = magneticFieldAt(p.lat, p.lon, 100);
+        const MagneticField f300 = magneticFieldAt(p.lat, p.lon, 300);
+        EXPECT_NEAR(f100.dip_rad * kRadToDeg, p.dip100, 0.005);
+        EXPECT_NEAR(f300.dip_rad * kRadToDeg, p.dip300, 0.005);
+        EXPECT_NEAR(f100.gyro_mhz, p.fh100, 0.001);
+        EXPECT_NEAR(f300.gyro_mhz, p.fh300, 0.001);
+        // The sun an hour before the maps, as the runs take it. The runs'
+        // declinations (18.56 and 18.66 degrees for the same month) are not
+        // quite ours: a few tenths of a degree.
+        EXPECT_NEAR(solarZenithDeg(kMay, p.lat, p.lon, p.hour - 1), p.zenith, 0.4);
+        if (p.foE > 0) {
+            EXPECT_NEAR(foEAt(kMay, p.lat, p.lon, p.hour - 1, kSsn), p.foE, 0.02);
+        }
+    }
+}
+
+TEST(ItuExamples, ControlPointsWhereTheRunPutsThem) {
+    const PathTrace t = PathSetup(caracas()).trace(kCaracasHour, kFreq);
+    EXPECT_NEAR(t.distance_km, 7404.893, 0.05);
+    EXPECT_DOUBLE_EQ(t.dmax_km, 4000);
+    const struct {
+        const char* name;
+        double km, lat, lon;
+    } rows[] = {
+        {"T+1000", 1000.000, 17.605, -61.239}, {"T+d0/2", 1234.149, 19.252, -59.856},
+        {"M", 3702.447, 35.683, -42.915},      {"R-d0/2", 6170.744, 48.627, -18.321},
+        {"R-1000", 6404.893, 49.532, -15.418},
+    };
+    for (const auto& r : rows) {
+        bool found = false;
+        for (const PathPoint& p : t.points) {
+            if (p.name != r.name) continue;
+            found = true;
+            EXPECT_NEAR(p.from_tx_km, r.km, 0.05) << r.name;
+            EXPECT_NEAR(p.lat_deg, r.lat, 0.0006) << r.name;
+            EXPECT_NEAR(p.lon_east_deg, r.lon, 0.0006) << r.name;
+        }
+        EXPECT_TRUE(found) << r.name;
+    }
+    EXPECT_NEAR(PathSetup(sydney()).distance_km(), 17038.272, 0.05);
+}
+
+const ModeTrace* modeNamed(const PathTrace& t, const std::string& name) {
+    for (const ModeTrace& m : t.modes)
+        if (m.name == name) return &m;
+    return nullptr;
+}
+
+// Caracas: 7405 km, so the ray-hop modes, the composite mode method and the
+// interpolation between all show. 14 MHz is well above the basic MUF there,
+// where the above-MUF loss grows fast with f / MUF: our MUF a few hundredths
+// of a MHz lower (the maps' grid, above) costs some tenths of a dB.
+TEST(ItuExamples, CaracasMufsAndFieldStrengths) {
+    const PathTrace t = PathSetup(caracas()).trace(kCaracasHour, kFreq);
+    EXPECT_NEAR(t.field.basic_muf_mhz, 8.689, 0.05);
+    EXPECT_NEAR(t.field.op_muf_mhz, 10.427, 0.06);
+    const struct {
+        const char* name;
+        double muf, elevation, lb;
+    } modes[] = {
+        {"3F2", 8.689, 8.580, 199.453},
+        {"4F2", 7.397, 14.416, 221.362},
+        {"5F2", 6.455, 19.472, 233.127},
+        {"6F2", 5.782, 24.003, 235.418},
+    };
+    for (const auto& m : modes) {
+        const ModeTrace* ours = modeNamed(t, m.name);
+        ASSERT_NE(ours, nullptr) << m.name;
+        EXPECT_NEAR(ours->basic_muf_mhz, m.muf, 0.05) << m.name;
+        EXPECT_NEAR(ours->elevation_deg, m.elevation, 0.05) << m.name;
+        // The basic loss (no antenna gains in it); the 5F2 and 6F2 losses
+        // sit on the above-MUF loss's ceiling in theirs, not yet in ours.
+        if (ours->lm_db < 80) {
+            EXPECT_NEAR(ours->lb_db, m.lb, 0.5) << m.name;
+        }
+    }
+    EXPECT_NEAR(t.dmax_km, 4000, 1e-9);
+    // Ray-hop resultant, composite method, and between: theirs with the
+    // dipole's ~0.5 dBi at the modes' elevations, ours isotropic.
+    EXPECT_NEAR(t.es_dbuvm, -49.316, 1.0);
+    EXPECT_NEAR(t.el_dbuvm, -43.302, 0.4);
+    EXPECT_NEAR(t.field.field_dbuvm, -48.030, 1.0);
+    EXPECT_NEAR(t.e0, 61.784, 0.005);
+    EXPECT_NEAR(t.gap_db, 1.026, 0.005);
+    EXPECT_NEAR(t.fh_mhz, 1.106, 0.002);
+    EXPECT_NEAR(t.fm_mhz, 13.444, 0.05);
+    EXPECT_NEAR(t.fl_mhz, 1.571, 0.01);
+    EXPECT_NEAR(t.field.signal_dbw, -178.142, 1.0);
+}
+
+// Sydney: 17038 km, the composite mode method alone.
+TEST(ItuExamples, SydneyCompositeMode) {
+    const PathTrace t = PathSetup(sydney()).trace(kSydneyHour, kFreq);
+    EXPECT_NEAR(t.field.basic_muf_mhz, 11.320, 0.05);
+    EXPECT_NEAR(t.field.op_muf_mhz, 17.628, 0.05);
+    EXPECT_NEAR(t.e0, 54.608, 0.005);
+    EXPECT_NEAR(t.gap_db, 7.736, 0.005);
+    EXPECT_NEAR(t.fh_mhz, 1.255, 0.002);
+    EXPECT_NEAR(t.fm_mhz, 17.628, 0.05);
+    EXPECT_NEAR(t.fl_mhz, 8.295, 0.05);
+    EXPECT_NEAR(t.field.field_dbuvm, -22.899, 0.2);
+    EXPECT_NEAR(t.field.signal_dbw, -153.011, 0.2);
+}
+
+// The noise at Birmingham. Man-made and galactic by their lines exactly.
+// Atmospheric noise: theirs takes the 4-hour block's figure, ours goes
+// linearly between the blocks' centres (a reading of ours), up to about
+// 0.8 dB apart here; its deciles differ by up to 0.5 dB. The total follows.
+TEST(ItuExamples, NoiseAtTheReceiver) {
+    struct Row {
+        const char* run;
+        double hour;
+        double atm, atm_up, atm_lo, total, total_up, total_lo;
+    };
+    const Row rows[] = {
+        {"caracas", kCaracasHour, 25.256, 5.663, 4.912, 40.864, 10.563, 5.140},
+        {"sydney", kSydneyHour, 30.659, 8.647, 6.145, 41.239, 10.438, 4.898},
+    };
+    const Coefficients& may = builtInCoefficients(kMay);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.run);
+        const double rx_foF2 = layersAt(may, kMay, kRxLat, kRxLon, r.hour, kSsn).foF2_mhz;
+        const NoiseFigures n =
+            noiseAt(may, kRxLat, kRxLon, r.hour, kFreq, ManMadeNoise::Residential, rx_foF2);
+        EXPECT_NEAR(n.man_made.median_db, 40.752, 0.001);
+        EXPECT_NEAR(n.man_made.upper_dev_db, 10.600, 0.001);
+        EXPECT_NEAR(n.man_made.lower_dev_db, 5.300, 0.001);
+        EXPECT_NEAR(n.galactic.median_db, 25.639, 0.001);
+        EXPECT_NEAR(n.galactic.upper_dev_db, 2.0, 1e-9);
+        EXPECT_NEAR(n.galactic.lower_dev_db, 2.0, 1e-9);
+        EXPECT_TRUE(n.galactic_included);
+        EXPECT_NEAR(n.atmospheric.median_db, r.atm, 1.0);
+        EXPECT_NEAR(n.atmospheric.upper_dev_db, r.atm_up, 0.5);
+        EXPECT_NEAR(n.atmospheric.lower_dev_db, r.atm_lo, 0.5);
+        EXPECT_NEAR(n.total.median_db, r.total, 0.15);
+        EXPECT_NEAR(n.total.upper_dev_db, r.total_up, 0.05);
+        EXPECT_NEAR(n.total.lower_dev_db, r.total_lo, 0.06);
+    }
+}
+
+// S/N, its decile deviations and the basic circuit reliability. The median
+// follows the signal (Caracas: the dipole's gain and the above-MUF loss,
+// as above); the deviations hold closely.
+TEST(ItuExamples, SignalToNoiseAndReliability) {
+    struct Row {
+        const char* run;
+        Circuit circuit;
+        double hour, snr, snr_tol, up_dev, lo_dev, reliability;
+    };
+    const Row rows[] = {
+        {"caracas", caracas(), kCaracasHour, -15.143, 1.0, 11.511, 15.373, 0.000},
+        {"sydney", sydney(), kSydneyHour, 9.711, 0.2, 14.879, 16.469, 2.910},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.run);
+        const double hours[] = {r.hour};
+        const double freqs[] = {kFreq};
+        const Figures f = predictCircuit(r.circuit, hours, freqs).at(0);
+        EXPECT_NEAR(f.snr_db, r.snr, r.snr_tol);
+        EXPECT_NEAR(f.snr_upper_db - f.snr_db, r.up_dev, 0.2);
+        EXPECT_NEAR(f.snr_db - f.snr_lower_db, r.lo_dev, 0.2);
+        EXPECT_NEAR(f.reliability_pct, r.reliability, 0.5);
+    }
+}
+
+}  // namespace
+}  // namespace mvx::p533
