@@ -48,8 +48,12 @@ Circuit exampleCircuit(double tx_lat, double tx_lon) {
     c.noise = ManMadeNoise::Residential;
     return c;
 }
-Circuit caracas() { return exampleCircuit(10.48, -66.9); }
-Circuit sydney() { return exampleCircuit(-33.87, 151.17); }
+Circuit caracas() {
+    return exampleCircuit(10.48, -66.9);
+}
+Circuit sydney() {
+    return exampleCircuit(-33.87, 151.17);
+}
 
 // A control point as the runs print it. foE < 0: not compared (the runs'
 // night foE in May is the floor everywhere: the program counts every point
@@ -73,8 +77,8 @@ const PointRow kPoints[] = {
      3.027, 112.780},
     {"caracas R-1000", kCaracasHour, 49.532, -15.418, 66.514, 1.271, 66.420, 1.167, 3.007, -1,
      2.981, 111.909},
-    {"sydney tx penetration", kSydneyHour, -29.326, 147.192, -60.435, 1.504, -60.391, 1.363,
-     3.144, -1, 3.480, 136.161},
+    {"sydney tx penetration", kSydneyHour, -29.326, 147.192, -60.435, 1.504, -60.391, 1.363, 3.144,
+     -1, 3.480, 136.161},
     {"sydney T+dM/2", kSydneyHour, -23.482, 142.682, -54.217, 1.418, -54.238, 1.284, 3.185, -1,
      3.590, 132.045},
     {"sydney midpath", kSydneyHour, 30.630, 107.344, 44.692, 1.322, 44.431, 1.189, 3.288, 1.841,
@@ -164,11 +168,9 @@ TEST(ItuExamples, CaracasMufsAndFieldStrengths) {
         ASSERT_NE(ours, nullptr) << m.name;
         EXPECT_NEAR(ours->basic_muf_mhz, m.muf, 0.05) << m.name;
         EXPECT_NEAR(ours->elevation_deg, m.elevation, 0.05) << m.name;
-        // The basic loss (no antenna gains in it); the 5F2 and 6F2 losses
-        // sit on the above-MUF loss's ceiling in theirs, not yet in ours.
-        if (ours->lm_db < 80) {
-            EXPECT_NEAR(ours->lb_db, m.lb, 0.5) << m.name;
-        }
+        // The basic loss, no antenna gains in it (5F2 and 6F2 at the
+        // above-MUF loss's ceiling of 80 dB on both sides).
+        EXPECT_NEAR(ours->lb_db, m.lb, 0.5) << m.name;
     }
     EXPECT_NEAR(t.dmax_km, 4000, 1e-9);
     // Ray-hop resultant, composite method, and between: theirs with the
@@ -198,39 +200,102 @@ TEST(ItuExamples, SydneyCompositeMode) {
     EXPECT_NEAR(t.field.signal_dbw, -153.011, 0.2);
 }
 
-// The noise at Birmingham. Man-made and galactic by their lines exactly.
-// Atmospheric noise: theirs takes the 4-hour block's figure, ours goes
-// linearly between the blocks' centres (a reading of ours), up to about
-// 0.8 dB apart here; its deciles differ by up to 0.5 dB. The total follows.
-TEST(ItuExamples, NoiseAtTheReceiver) {
+// The noise runs (same folder): 1-8-84.out (commit
+// 1f88fbf6a36196f4c3523c44e0e296cd6a0ea33b: August, R12 37, 51.1167 N 7.2667 E,
+// 6.1 MHz, rural, its hours 1..24), 1-5-85.out (239d03342eedd3c83a891fd97f27fd43c10bca53:
+// May, the same place, hour 20) and 164-1-78.out
+// (22281523213bfc4915974edebe24e94241042542: February, 40 N 10 E, 10 MHz,
+// residential, hour 8); each prints its own inputs, which are taken here.
+//
+// Both sides take P.372's 4-hour block figures and go linearly in power
+// between them; they differ in where a block's figure sits. Ours: at the
+// block's centre (02, 06, ... 22 local mean time, UTC + east longitude / 15).
+// The program: at its hours 1, 5, ... 21 of a local time in whole hours
+// (its hour + the longitude's whole hours). So its hour h is ours at local
+// time h + 1 with the whole-hour zone, and the two curves are the same curve
+// shifted, which is what is checked; at one and the same hour they part by
+// up to 8 dB where the noise changes fast (dawn and dusk).
+double oursForTheirHour(double their_hour, double lon_east) {
+    const double zone = std::trunc(lon_east / 15);
+    return std::fmod(their_hour + zone + 1 - lon_east / 15 + 24, 24.0);
+}
+
+struct AtmosphericHour {
+    int hour;
+    double median;
+};
+// 1-8-84.out, atmospheric noise by hour.
+constexpr AtmosphericHour k184Day[] = {
+    {1, 52.33},  {2, 51.26},  {3, 49.82},  {4, 47.67},  {5, 43.21},  {6, 41.99},
+    {7, 40.29},  {8, 37.46},  {9, 26.38},  {10, 27.66}, {11, 28.65}, {12, 29.45},
+    {13, 30.13}, {14, 38.61}, {15, 41.30}, {16, 42.95}, {17, 44.14}, {18, 47.63},
+    {19, 49.54}, {20, 50.87}, {21, 51.88}, {22, 52.00}, {23, 52.11}, {24, 52.22},
+};
+constexpr double kBockLat = 51.116667, kBockLon = 7.266667;
+
+TEST(ItuExamples, AtmosphericNoiseThroughTheDay) {
+    const Coefficients& aug = builtInCoefficients(8);
+    for (const AtmosphericHour& h : k184Day) {
+        const NoiseFactor ours =
+            atmosphericNoise(aug, kBockLat, kBockLon, oursForTheirHour(h.hour, kBockLon), 6.1);
+        EXPECT_NEAR(ours.median_db, h.median, 0.01) << "their hour " << h.hour;
+    }
+    // At its block hours the run prints the blocks' own figures, deciles too.
+    const struct {
+        int block;
+        double median, upper, lower;
+    } blocks[] = {
+        {0, 52.33, 6.05, 6.04},  {1, 43.21, 9.47, 9.41},   {2, 26.38, 9.71, 6.78},
+        {3, 30.13, 13.46, 8.98}, {4, 44.14, 11.78, 10.48}, {5, 51.88, 4.61, 4.91},
+    };
+    for (const auto& b : blocks) {
+        const NoiseFactor ours = atmosphericNoiseInBlock(aug, b.block, kBockLat, kBockLon, 6.1);
+        EXPECT_NEAR(ours.median_db, b.median, 0.01) << "block " << b.block;
+        EXPECT_NEAR(ours.upper_dev_db, b.upper, 0.01) << "block " << b.block;
+        EXPECT_NEAR(ours.lower_dev_db, b.lower, 0.01) << "block " << b.block;
+    }
+}
+
+// All parts and the total where the runs print them. Between block hours
+// the atmospheric decile deviations go linearly in dB in ours, linearly in
+// their power ratio 10^(D/10) in the program's (a reading either way): up to
+// 1 dB apart here (1-5-85), and the total, whose median the combination
+// forms with the parts' deviations, follows by up to 0.15 dB.
+TEST(ItuExamples, NoiseParts) {
     struct Row {
         const char* run;
-        double hour;
-        double atm, atm_up, atm_lo, total, total_up, total_lo;
+        int month;
+        double lat, lon, hour, freq;
+        ManMadeNoise env;
+        double atm, atm_up, atm_lo, man, man_up, man_lo, gal, total, total_up, total_lo;
+        double dev_tol, total_tol;
     };
     const Row rows[] = {
-        {"caracas", kCaracasHour, 25.256, 5.663, 4.912, 40.864, 10.563, 5.140},
-        {"sydney", kSydneyHour, 30.659, 8.647, 6.145, 41.239, 10.438, 4.898},
+        {"1-5-85", 5, kBockLat, kBockLon, 20, 6.1, ManMadeNoise::Rural, 49.90, 8.74, 7.91, 45.45,
+         9.20, 4.60, 33.94, 51.31, 7.92, 7.31, 1.0, 0.15},
+        {"164-1-78", 2, 40, 10, 8, 10, ManMadeNoise::Residential, 34.24, 7.85, 6.46, 44.80, 10.60,
+         5.30, 29.00, 45.16, 10.48, 4.93, 0.4, 0.05},
+        {"caracas", kMay, kRxLat, kRxLon, kCaracasHour, kFreq, ManMadeNoise::Residential, 25.256,
+         5.663, 4.912, 40.752, 10.600, 5.300, 25.639, 40.864, 10.563, 5.140, 0.4, 0.05},
+        {"sydney", kMay, kRxLat, kRxLon, kSydneyHour, kFreq, ManMadeNoise::Residential, 30.659,
+         8.647, 6.145, 40.752, 10.600, 5.300, 25.639, 41.239, 10.438, 4.898, 0.4, 0.05},
     };
-    const Coefficients& may = builtInCoefficients(kMay);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.run);
-        const double rx_foF2 = layersAt(may, kMay, kRxLat, kRxLon, r.hour, kSsn).foF2_mhz;
-        const NoiseFigures n =
-            noiseAt(may, kRxLat, kRxLon, r.hour, kFreq, ManMadeNoise::Residential, rx_foF2);
-        EXPECT_NEAR(n.man_made.median_db, 40.752, 0.001);
-        EXPECT_NEAR(n.man_made.upper_dev_db, 10.600, 0.001);
-        EXPECT_NEAR(n.man_made.lower_dev_db, 5.300, 0.001);
-        EXPECT_NEAR(n.galactic.median_db, 25.639, 0.001);
+        const NoiseFigures n = noiseAt(builtInCoefficients(r.month), r.lat, r.lon,
+                                       oursForTheirHour(r.hour, r.lon), r.freq, r.env);
+        EXPECT_NEAR(n.atmospheric.median_db, r.atm, 0.01);
+        EXPECT_NEAR(n.atmospheric.upper_dev_db, r.atm_up, r.dev_tol);
+        EXPECT_NEAR(n.atmospheric.lower_dev_db, r.atm_lo, r.dev_tol);
+        EXPECT_NEAR(n.man_made.median_db, r.man, 0.005);
+        EXPECT_NEAR(n.man_made.upper_dev_db, r.man_up, 1e-9);
+        EXPECT_NEAR(n.man_made.lower_dev_db, r.man_lo, 1e-9);
+        EXPECT_NEAR(n.galactic.median_db, r.gal, 0.005);
         EXPECT_NEAR(n.galactic.upper_dev_db, 2.0, 1e-9);
         EXPECT_NEAR(n.galactic.lower_dev_db, 2.0, 1e-9);
-        EXPECT_TRUE(n.galactic_included);
-        EXPECT_NEAR(n.atmospheric.median_db, r.atm, 1.0);
-        EXPECT_NEAR(n.atmospheric.upper_dev_db, r.atm_up, 0.5);
-        EXPECT_NEAR(n.atmospheric.lower_dev_db, r.atm_lo, 0.5);
-        EXPECT_NEAR(n.total.median_db, r.total, 0.15);
-        EXPECT_NEAR(n.total.upper_dev_db, r.total_up, 0.05);
-        EXPECT_NEAR(n.total.lower_dev_db, r.total_lo, 0.06);
+        EXPECT_NEAR(n.total.median_db, r.total, r.total_tol);
+        EXPECT_NEAR(n.total.upper_dev_db, r.total_up, r.dev_tol);
+        EXPECT_NEAR(n.total.lower_dev_db, r.total_lo, r.dev_tol);
     }
 }
 
