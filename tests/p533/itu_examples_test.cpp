@@ -200,6 +200,36 @@ TEST(ItuExamples, SydneyCompositeMode) {
     EXPECT_NEAR(t.field.signal_dbw, -153.011, 0.2);
 }
 
+// Moscow -> Birmingham, 2562 km, the same month, activity, frequency and
+// stations as above, its hours 2, 4, ... 24 (moscow_201805_10_31_B4.out, commit
+// 22281523213bfc4915974edebe24e94241042542; its input
+// moscow_201805_10_31_B4.in, 397c13386de6152d1e9fa543abfe482a9fac6b3f): the
+// dominant mode, 1F2 at every hour, its elevation, basic MUF and basic loss.
+// The losses part by up to 2.3 dB, most near dawn: the program averages the
+// absorption over the ray's penetration points and takes the sun an hour
+// earlier, ours over the control points at the hour itself.
+TEST(ItuExamples, MoscowThroughTheDay) {
+    const struct {
+        int hour;
+        double elevation, loss, muf;
+    } rows[] = {
+        {2, 8.08, 166.54, 8.94},   {4, 7.65, 159.69, 10.89},  {6, 7.34, 149.79, 13.46},
+        {8, 7.42, 141.31, 14.63},  {10, 7.40, 143.48, 15.04}, {12, 7.41, 144.00, 14.58},
+        {14, 7.41, 142.61, 14.14}, {16, 7.07, 142.32, 14.90}, {18, 6.80, 139.43, 15.90},
+        {20, 6.88, 136.97, 15.42}, {22, 7.23, 155.59, 11.85}, {24, 7.82, 165.91, 9.29},
+    };
+    const PathSetup moscow(exampleCircuit(55.75, 37.58));
+    EXPECT_NEAR(moscow.distance_km(), 2562.104539, 0.05);
+    for (const auto& r : rows) {
+        const PathTrace t = moscow.trace(r.hour % 24, kFreq);
+        const ModeTrace* f1 = modeNamed(t, "1F2");
+        ASSERT_NE(f1, nullptr) << r.hour;
+        EXPECT_NEAR(f1->elevation_deg, r.elevation, 0.01) << r.hour;
+        EXPECT_NEAR(f1->basic_muf_mhz, r.muf, 0.1) << r.hour;
+        EXPECT_NEAR(f1->lb_db, r.loss, 2.5) << r.hour;
+    }
+}
+
 // The noise runs (same folder): 1-8-84.out (commit
 // 1f88fbf6a36196f4c3523c44e0e296cd6a0ea33b: August, R12 37, 51.1167 N 7.2667 E,
 // 6.1 MHz, rural, its hours 1..24), 1-5-85.out (239d03342eedd3c83a891fd97f27fd43c10bca53:
