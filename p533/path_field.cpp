@@ -125,11 +125,16 @@ double factorB(const F2Point& p) {
            (p.m3000 * p.m3000 - 4) * (0.0215 + 0.005 * std::sin(7.854 / x - 1.9635));
 }
 
-double dmaxKm(const F2Point& p) {
+// dmax as its formula gives it; the hop ratios of the higher-order modes on
+// paths longer than dmax take it so (it may pass 4000 km there).
+double dmaxUnboundedKm(const F2Point& p) {
     const double x = ratioX(p), x2 = x * x;
-    const double d = 4780 + (12610 + 2140 / x2 - 49720 / (x2 * x2) + 688900 / (x2 * x2 * x2)) *
-                                (1 / factorB(p) - 0.303);
-    return std::min(d, 4000.0);
+    return 4780 + (12610 + 2140 / x2 - 49720 / (x2 * x2) + 688900 / (x2 * x2 * x2)) *
+                      (1 / factorB(p) - 0.303);
+}
+
+double dmaxKm(const F2Point& p) {
+    return std::min(dmaxUnboundedKm(p), 4000.0);
 }
 
 double factorC(double d, double dmax) {
@@ -501,9 +506,9 @@ void PathSetup::Impl::rayHop(PathTrace& t, double hour, double f, const Subsolar
         rd0 = pts.size();
         pts.push_back(makePoint("R-d0/2", d - d0 / 2, hour, sun));
         const F2Point a = f2PointOf(pts[*td0]), b = f2PointOf(pts[*rd0]);
-        const double da = dmaxKm(a), db = dmaxKm(b);
+        const double lowest = std::min(f2Muf(a, d0, dmaxKm(a)), f2Muf(b, d0, dmaxKm(b)));
+        const double da = dmaxUnboundedKm(a), db = dmaxUnboundedKm(b);
         const double base_a = f2Muf(a, d0, da), base_b = f2Muf(b, d0, db);
-        const double lowest = std::min(base_a, base_b);
         for (int n = n0; n < n0 + 6; ++n)
             f2_muf.push_back(lowest *
                              std::min(f2Muf(a, d / n, da) / base_a, f2Muf(b, d / n, db) / base_b));

@@ -164,10 +164,10 @@ def f2muf(fo, m, foe, fh, hop, dmax):
     return (1 + C(d) / C(3000) * (B - 1)) * fo + fh / 2 * (1 - d / dmax)
 
 
-def dmax_of(fo, m, foe):
+def dmax_of(fo, m, foe, limit=4000):
     x = max(fo / foe, 2)
     B = m - 0.124 + (m * m - 4) * (0.0215 + 0.005 * math.sin(7.854 / x - 1.9635))
-    return min(4780 + (12610 + 2140 / x ** 2 - 49720 / x ** 4 + 688900 / x ** 6) * (1 / B - 0.303), 4000)
+    return min(4780 + (12610 + 2140 / x ** 2 - 49720 / x ** 4 + 688900 / x ** 6) * (1 / B - 0.303), limit)
 
 
 AT_MAR = [347.7, 321.9, 302.5, 293.8, 291.4, 289.3, 292.1, 296.6, 304.3, 313.0, 321.7, 333.8, 342.6, 349.6, 355.2,
@@ -268,9 +268,12 @@ def ray_hop(path, month, ssn, hour, f, minel=3.0):
         cp("R-d0/2", d - d0 / 2)
         A, B = pts["T+d0/2"], pts["R-d0/2"]
         da, db = dmax_of(A["foF2"], A["m"], A["foE"]), dmax_of(B["foF2"], B["m"], B["foE"])
+        low = min(f2muf(A["foF2"], A["m"], A["foE"], A["fh300"], d0, da),
+                  f2muf(B["foF2"], B["m"], B["foE"], B["fh300"], d0, db))
+        # The higher orders' hop ratios: dmax from its formula, not held to 4000 km.
+        da, db = dmax_of(A["foF2"], A["m"], A["foE"], math.inf), dmax_of(B["foF2"], B["m"], B["foE"], math.inf)
         ma = lambda hop: f2muf(A["foF2"], A["m"], A["foE"], A["fh300"], hop, da)
         mb = lambda hop: f2muf(B["foF2"], B["m"], B["foE"], B["fh300"], hop, db)
-        low = min(ma(d0), mb(d0))
         mufs = [low * min(ma(d / n) / ma(d0), mb(d / n) / mb(d0)) for n in range(n0, n0 + 6)]
         lowpt = A if A["foF2"] <= B["foF2"] else B
         hr = min(1490 / lowpt["m"] - 176, 500)

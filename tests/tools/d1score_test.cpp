@@ -633,8 +633,8 @@ TEST(D1DataBank, HeadlineFiguresOfTheSecondModel) {
     const Tally all = lines.front().tally;
     EXPECT_EQ(all.count, 16268);
     EXPECT_EQ(all.noMode, 0);
-    EXPECT_NEAR(all.mean(), -0.3422973, 5e-7);
-    EXPECT_NEAR(all.sd(), 9.1842943, 5e-7);
+    EXPECT_NEAR(all.mean(), -0.3816093, 5e-7);
+    EXPECT_NEAR(all.sd(), 9.1951974, 5e-7);
     // Every frequency and distance bin's mean within 4 dB.
     for (const BinLine& l : lines) {
         if ((l.group == "frequency MHz" || l.group == "distance km") && l.tally.count > 0) {
