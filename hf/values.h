@@ -80,7 +80,7 @@ struct RunInfo {
 struct P533Figures {
     std::string mode;         // "1F2", "2E", ...
     float basic_muf_mhz = 0;  // the path's basic MUF
-    float muf10_mhz = 0;      // operational MUF exceeded on 10 % of days
+    float muf10_mhz = 0;      // basic MUF exceeded on 10 % of days
     float muf90_mhz = 0;      // on 90 % of days
     float field_dbuvm = 0;    // median field strength, dB(uV/m)
     float snr_upper_db = 0;   // the S/N's upper decile

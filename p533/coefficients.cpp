@@ -80,6 +80,7 @@ Coefficients Coefficients::parse(std::string_view text) {
     c.fakabp_ = in.block("fakabp", {2, 6});
     c.dud_ = in.block("dud", {5, 12, 5});
     c.fam_ = in.block("fam", {14, 12});
+    c.f2d_ = in.block("f2d", {16, 6, 6});
     return c;
 }
 

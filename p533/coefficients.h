@@ -1,6 +1,7 @@
 #pragma once
 // One month's numerical maps, as the ITU distributes them: foF2 and M(3000)F2
-// for low and high solar activity, and the atmospheric-noise coefficients.
+// for low and high solar activity, the atmospheric-noise coefficients and
+// the table of F2 deciles.
 // Built into the program from data/p533/; parsed once, then only read.
 #include <array>
 #include <span>
@@ -49,10 +50,17 @@ class Coefficients {
     double fam(int coef, int block) const {
         return fam_[static_cast<std::size_t>(coef + 14 * block)];
     }
+    // The F2 deciles as ratios to the median: 16 rows (0..7 the upper decile
+    // at geomagnetic latitude 0, 10, ... 70 degrees, 8..15 the lower) x 6
+    // columns (the activity bands R12 < 50, 50..100, > 100 north, then the
+    // same south) x 6 four-hour local-time blocks centred on 0, 4, ... 20 h.
+    double f2d(int row, int column, int block) const {
+        return f2d_[static_cast<std::size_t>(row + 16 * (column + 6 * block))];
+    }
 
   private:
     std::array<int, 10> if2_{}, ifm3_{};
-    std::vector<double> xf2_, xfm3_, fakp_, fakabp_, dud_, fam_;
+    std::vector<double> xf2_, xfm3_, fakp_, fakabp_, dud_, fam_, f2d_;
 };
 
 // The built-in maps of month 1..12 (immutable; safe from any thread).

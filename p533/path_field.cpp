@@ -97,6 +97,25 @@ double geomagneticLatDeg(LatLon p) {
     return std::asin(clamp1(s)) / kRad;
 }
 
+}  // namespace
+
+F2Deciles f2DecilesAt(const Coefficients& month, double lat_deg, double lon_east_deg,
+                      double hour_utc, double ssn) {
+    // Linear between the table's 10-degree rows, held beyond 70 degrees.
+    const double x = std::min(std::fabs(geomagneticLatDeg({lat_deg, lon_east_deg})) / 10, 7.0);
+    const int r0 = std::min(static_cast<int>(x), 6);
+    const double w = x - r0;
+    const int column = (ssn < 50 ? 0 : ssn <= 100 ? 1 : 2) + (lat_deg < 0 ? 3 : 0);
+    const int block = static_cast<int>((wrapHour(hour_utc + lon_east_deg / 15) + 2) / 4) % 6;
+    const auto row = [&](int first) {
+        return (1 - w) * month.f2d(first + r0, column, block) +
+               w * month.f2d(first + r0 + 1, column, block);
+    };
+    return {row(0), row(8)};
+}
+
+namespace {
+
 // The gyrofrequency at 300 km (MUFs) and 100 km (absorption) and the dip
 // there, from the same field model as the maps' modified dip.
 struct Magnetic {
@@ -256,8 +275,8 @@ double operationalRatio(double eirp_dbw, int season, bool day) {
     return kRop[eirp_dbw > 30 ? 1 : 0][static_cast<std::size_t>(season)][day ? 0 : 1];
 }
 
-// The MUF deciles of a whole month: F2 and E as fixed ratios to the median.
-constexpr double kF2Upper = 1.15, kF2Lower = 0.85, kEUpper = 1.05, kELower = 0.95;
+// The E modes' MUF deciles of a whole month: fixed ratios to the median.
+constexpr double kEUpper = 1.05, kELower = 0.95;
 
 double sunZenithDeg(const SubsolarPoint& sun, double lat, double lon) {
     return 90 - sunAltitudeDeg(sun, lat, lon);
@@ -646,8 +665,11 @@ void PathSetup::Impl::rayHop(PathTrace& t, double hour, double f, const Subsolar
     const double f2op = f0mode->basic_muf_mhz * operationalRatio(eirp, season, day);
     out.basic_muf_mhz = f0mode->basic_muf_mhz;
     out.op_muf_mhz = f2op;
-    out.op_muf10_mhz = f2op * kF2Upper;
-    out.op_muf90_mhz = f2op * kF2Lower;
+    // The month's deciles scale the basic MUF; mid-path's hold for every F2 mode.
+    const F2Deciles dec =
+        f2DecilesAt(builtInCoefficients(month), mid.lat_deg, mid.lon_east_deg, hour, circuit.ssn);
+    out.op_muf10_mhz = f0mode->basic_muf_mhz * dec.upper;
+    out.op_muf90_mhz = f0mode->basic_muf_mhz * dec.lower;
     if (e0mode) {
         out.basic_muf_mhz = std::max(out.basic_muf_mhz, e0mode->basic_muf_mhz);
         out.op_muf_mhz = std::max(out.op_muf_mhz, e0mode->basic_muf_mhz);
@@ -716,8 +738,11 @@ PathTrace PathSetup::trace(double hour_utc, double freq_mhz) const {
         out.takeoff_deg = m.elevation_m / kRad;
         out.basic_muf_mhz = interpolateDay(m.fbm_low, hour);
         out.op_muf_mhz = t.fm_mhz;
-        out.op_muf10_mhz = t.fm_mhz * kF2Upper;
-        out.op_muf90_mhz = t.fm_mhz * kF2Lower;
+        const LatLon mid = m.pointAt(d / 2);
+        const F2Deciles dec = f2DecilesAt(builtInCoefficients(m.circuit.month), mid.lat, mid.lon,
+                                          hour, m.circuit.ssn);
+        out.op_muf10_mhz = out.basic_muf_mhz * dec.upper;
+        out.op_muf90_mhz = out.basic_muf_mhz * dec.lower;
         out.field_dbuvm = t.el_dbuvm;
     } else {
         // Between 7000 and 9000 km: the two methods' fields blended on a 1/100 dB scale.

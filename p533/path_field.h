@@ -20,11 +20,18 @@ struct PathField {
     double takeoff_deg = 0;    // its elevation angle
     double basic_muf_mhz = 0;  // the path's basic MUF
     double op_muf_mhz = 0;     // operational MUF (median)
-    double op_muf10_mhz = 0;   // exceeded on 10 % of days
-    double op_muf90_mhz = 0;   // exceeded on 90 % of days
+    double op_muf10_mhz = 0;   // the basic MUF exceeded on 10 % of days
+    double op_muf90_mhz = 0;   // the basic MUF exceeded on 90 % of days
     double field_dbuvm = 0;    // median resultant field strength Ew, dB(uV/m)
     double signal_dbw = 0;     // median available receiver power, dBW
 };
+
+// The month's F2 deciles as ratios to the median at a point and UTC hour.
+struct F2Deciles {
+    double upper = 1, lower = 1;
+};
+F2Deciles f2DecilesAt(const Coefficients& month, double lat_deg, double lon_east_deg,
+                      double hour_utc, double ssn);
 
 // The ionosphere at a point and UTC hour (lat north, lon EAST, degrees).
 using LayerSource =

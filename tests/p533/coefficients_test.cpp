@@ -48,6 +48,14 @@ TEST(Coefficients, AccessorsKeepTheSourceOrder) {
     EXPECT_DOUBLE_EQ(jan.dud(0, 1, 0), 0.21340638);
     EXPECT_DOUBLE_EQ(jan.fam(0, 0), 0.0051464401);
     EXPECT_DOUBLE_EQ(jan.fam(0, 1), 0.0075598657);
+    // May's F2 deciles: upper then lower in the first index, then column, then block.
+    const Coefficients& may = builtInCoefficients(5);
+    EXPECT_DOUBLE_EQ(may.f2d(0, 0, 0), 1.2600002);
+    EXPECT_DOUBLE_EQ(may.f2d(8, 0, 0), 0.68000001);
+    EXPECT_DOUBLE_EQ(may.f2d(15, 0, 0), 0.74000001);
+    EXPECT_DOUBLE_EQ(may.f2d(0, 1, 0), 1.2700005);
+    EXPECT_DOUBLE_EQ(may.f2d(0, 0, 1), 1.2399998);
+    EXPECT_DOUBLE_EQ(may.f2d(15, 5, 5), 0.83999997);
 }
 
 TEST(Coefficients, MonthsDifferAndOthersAreRefused) {

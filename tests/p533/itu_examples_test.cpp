@@ -186,6 +186,18 @@ TEST(ItuExamples, CaracasMufsAndFieldStrengths) {
     EXPECT_NEAR(t.field.signal_dbw, -178.142, 1.0);
 }
 
+// The month's F2 deciles at mid-path, as the run prints them for every F2
+// mode ("Lower decile", "Upper decile"), and the path's 10 % and 90 % MUFs
+// they make of its basic MUF (ours some hundredths of a MHz lower, above).
+TEST(ItuExamples, CaracasMufDeciles) {
+    const F2Deciles d = f2DecilesAt(builtInCoefficients(kMay), 35.683, -42.915, kCaracasHour, kSsn);
+    EXPECT_NEAR(d.upper, 1.179, 0.005);
+    EXPECT_NEAR(d.lower, 0.790, 0.005);
+    const PathField f = PathSetup(caracas()).at(kCaracasHour, kFreq);
+    EXPECT_NEAR(f.op_muf10_mhz, 10.241, 0.1);
+    EXPECT_NEAR(f.op_muf90_mhz, 6.864, 0.1);
+}
+
 // Sydney: 17038 km, the composite mode method alone.
 TEST(ItuExamples, SydneyCompositeMode) {
     const PathTrace t = PathSetup(sydney()).trace(kSydneyHour, kFreq);

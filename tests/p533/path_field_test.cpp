@@ -209,6 +209,41 @@ TEST(PathField, AntennasAndPowerEnterAsTheMethodsTakeThem) {
     EXPECT_NEAR(l1.signal_dbw, l0.signal_dbw - 8, 1e-9);
 }
 
+// Which cell of the month's decile table a point and hour take. On the
+// dipole pole's meridian (68.2 W) the geomagnetic latitude is the latitude
+// + 11.5 degrees, on the opposite one (111.8 E) the latitude - 11.5.
+TEST(PathField, F2DecilesTakeTheirTableCell) {
+    const Coefficients& may = builtInCoefficients(5);
+    constexpr double kWest = -68.2, kEast = 111.8;
+    const double noon_west = 12 - kWest / 15, noon_east = 12 - kEast / 15;
+    const struct {
+        const char* what;
+        double lat, lon, hour, ssn;
+        int row, column, block;
+    } cases[] = {
+        {"40 N, noon, low activity", 28.5, kWest, noon_west, 10, 4, 0, 3},
+        {"the same at R12 50 and 100", 28.5, kWest, noon_west, 50, 4, 1, 3},
+        {"R12 over 100", 28.5, kWest, noon_west, 101, 4, 2, 3},
+        {"40 S, the southern columns", -28.5, kEast, noon_east, 10, 4, 3, 3},
+        {"local 1:59 is the midnight block", 28.5, kWest, noon_west - 10.02, 10, 4, 0, 0},
+        {"local 22:00 too", 28.5, kWest, noon_west + 10, 10, 4, 0, 0},
+        {"local 2:00 the next", 28.5, kWest, noon_west - 10, 150, 4, 2, 1},
+        {"local 21:59 the last", 28.5, kWest, noon_west + 9.98, 10, 4, 0, 5},
+        {"the geomagnetic equator", -11.5, kWest, noon_west, 10, 0, 3, 3},
+        {"70 N", 58.5, kWest, noon_west, 10, 7, 0, 3},
+        {"beyond 70 held there", 78.5, kWest, noon_west, 10, 7, 0, 3},
+    };
+    for (const auto& c : cases) {
+        const F2Deciles d = f2DecilesAt(may, c.lat, c.lon, c.hour, c.ssn);
+        EXPECT_NEAR(d.upper, may.f2d(c.row, c.column, c.block), 1e-9) << c.what;
+        EXPECT_NEAR(d.lower, may.f2d(c.row + 8, c.column, c.block), 1e-9) << c.what;
+    }
+    // Between rows, linear in the geomagnetic latitude: 45 N halfway from 40 to 50.
+    const F2Deciles mid = f2DecilesAt(may, 33.5, kWest, noon_west, 10);
+    EXPECT_NEAR(mid.upper, (may.f2d(4, 0, 3) + may.f2d(5, 0, 3)) / 2, 1e-9);
+    EXPECT_NEAR(mid.lower, (may.f2d(12, 0, 3) + may.f2d(13, 0, 3)) / 2, 1e-9);
+}
+
 TEST(PathField, EightThreadsAskingOneSetupAgree) {
     const PathSetup s(circuitOf(50, 0, 38, -95), fixtureLayers);
     const auto sweep = [&s] {

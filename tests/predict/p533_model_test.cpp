@@ -341,8 +341,9 @@ TEST(P533Rows, OneRowPerTimeAndFrequencyTheSameThroughCsvJsonAndTheLibrary) {
         // The median between its deciles, as whole dB.
         EXPECT_LE(std::stod(r[c.at("p533_snr_lower_db")]), std::stod(r[c.at("snr_db")]));
         EXPECT_GE(std::stod(r[c.at("p533_snr_upper_db")]), std::stod(r[c.at("snr_db")]));
-        EXPECT_LE(std::stod(r[c.at("p533_muf90_mhz")]), std::stod(r[c.at("mufo_mhz")]));
-        EXPECT_GE(std::stod(r[c.at("p533_muf10_mhz")]), std::stod(r[c.at("mufo_mhz")]));
+        // The basic MUF between its deciles.
+        EXPECT_LE(std::stod(r[c.at("p533_muf90_mhz")]), std::stod(r[c.at("p533_bmuf_mhz")]));
+        EXPECT_GE(std::stod(r[c.at("p533_muf10_mhz")]), std::stod(r[c.at("p533_bmuf_mhz")]));
     }
 
     // The same bytes from the face in this process and from the library.

@@ -18,7 +18,7 @@ import os
 import re
 import sys
 
-KEPT = ["if2", "xf2", "ifm3", "xfm3", "fakp", "fakabp", "dud", "fam"]
+KEPT = ["if2", "xf2", "ifm3", "xfm3", "fakp", "fakabp", "dud", "fam", "f2d"]
 HEADER = re.compile(r"^([a-z0-9]+)\(([0-9,]+)\)$")
 
 
