@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -32,31 +31,14 @@ namespace fs = std::filesystem;
 using testing::readFile;
 using testing::writeFile;
 
-const std::string kSource = MVX_SOURCE_DIR;
-
-class Folder {
+class Folder : public testing::SeededFolder {
   public:
-    Folder() {
-        static std::atomic<int> n{0};
-        path_ = fs::temp_directory_path() /
-                ("ham_views_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
-        fs::create_directories(path_);
-        for (const char* f : {"HFP_MVX.DEF", "MVX_DISP.DEF", "HFP_CTY.DAT"})
-            fs::copy_file(kSource + "/data/" + f, path_ / f);
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
+    Folder() : SeededFolder("ham_views") {}
     int entries() const {
         int n = 0;
-        for ([[maybe_unused]] const auto& e : fs::directory_iterator(path_)) ++n;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(path())) ++n;
         return n;
     }
-
-  private:
-    fs::path path_;
 };
 
 testing::ProcessResult predict(std::vector<std::string> args, const Folder& folder) {

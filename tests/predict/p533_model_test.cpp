@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -39,27 +38,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kSource = MVX_SOURCE_DIR;
-const std::string kSettings = kSource + "/data/HFP_MVX.DEF";
+const std::string kSettings = MVX_SOURCE_DIR "/data/HFP_MVX.DEF";
 
-class Folder {
+class Folder : public testing::SeededFolder {
   public:
-    Folder() {
-        static std::atomic<int> n{0};
-        path_ = fs::temp_directory_path() /
-                ("p533_model_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
-        fs::create_directories(path_);
-        for (const char* f : {"HFP_MVX.DEF", "MVX_DISP.DEF", "HFP_CTY.DAT"})
-            fs::copy_file(kSource + "/data/" + f, path_ / f);
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
+    Folder() : SeededFolder("p533_model") {}
 };
 
 testing::ProcessResult hfpPredict(std::vector<std::string> args, const Folder& folder) {

@@ -1,12 +1,15 @@
 #pragma once
-// A program run in a folder of its own with a small fixed environment (the
-// folder as HOME, the C locale, the sanitizers' settings passed on), and a CSV
+// A program run in a folder of its own (seeded with the delivered files) with a small fixed
+// environment (the folder as HOME, the C locale, the sanitizers' settings passed on), and a CSV
 // read by column name.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,6 +32,30 @@ inline ProcessResult runInFolder(
     r.timeout = timeout;
     return runProcess(r);
 }
+
+// A scratch folder seeded with the delivered settings, display types and
+// location file (from the source tree's data/), removed with everything in it.
+class SeededFolder {
+  public:
+    explicit SeededFolder(const std::string& prefix) {
+        static std::atomic<int> n{0};
+        path_ = std::filesystem::temp_directory_path() /
+                (prefix + "_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+        std::filesystem::create_directories(path_);
+        for (const char* f : {"HFP_MVX.DEF", "MVX_DISP.DEF", "HFP_CTY.DAT"})
+            std::filesystem::copy_file(std::string(MVX_SOURCE_DIR) + "/data/" + f, path_ / f);
+    }
+    ~SeededFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    SeededFolder(const SeededFolder&) = delete;
+    SeededFolder& operator=(const SeededFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
 
 // Rows of a CSV without quoted commas, by column name.
 struct CsvTable {
