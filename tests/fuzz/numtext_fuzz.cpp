@@ -81,10 +81,13 @@ void checkDouble(double v) {
     for (char& ch : c)
         if (ch == 'D') ch = 'e';
     // The 16-digit text names the value to within half its last digit (read
-    // in extended precision: the text of the largest doubles is beyond them).
+    // in extended precision: the text of the largest doubles is beyond them;
+    // the reading's own rounding, far below a digit, is allowed for, since a
+    // value halfway between two texts is half a digit from either).
     const long double exact = std::strtold(c.c_str(), nullptr);
+    const long double size = std::fabs(static_cast<long double>(v));
     FUZZ_CHECK(std::fabs(exact - static_cast<long double>(v)) <=
-               5.0001e-16L * std::fabs(static_cast<long double>(v)) + 1e-330L);
+               5.0001e-16L * size + 1e-18L * size + 1e-330L);
     // Read as a double and shown again, it is the same text, except that a
     // power of ten the double just below it is nearer to comes back as sixteen
     // 9s of the lower decade, and the text of the largest doubles rounds up
