@@ -2,7 +2,11 @@
 # text of IN: one raw string per line, so that no literal is longer than
 # compilers must accept, each line given back with the line end EOL ("crlf"
 # or "lf"), so the built-in text is the file to the byte.
-# Run with -DIN= -DOUT= -DFUNC= -DHEADER= -DEOL=.
+# Run with -DIN= -DOUT= -DFUNC= -DHEADER= -DEOL= [-DNAMESPACE=, mvx::predict
+# when not given].
+if(NOT NAMESPACE)
+  set(NAMESPACE mvx::predict)
+endif()
 file(READ "${IN}" text)
 string(REPLACE "\r" "" text "${text}")
 string(REGEX REPLACE "\n$" "" text "${text}")
@@ -13,13 +17,13 @@ else()
   set(eol "\\n")
 endif()
 get_filename_component(name "${IN}" NAME)
-file(WRITE "${OUT}.tmp" "// Generated from data/${name} by cmake/embed_lines.cmake.
+file(WRITE "${OUT}.tmp" "// Generated from ${name} by cmake/embed_lines.cmake.
 #include <string>
 #include <string_view>
 
 #include \"${HEADER}\"
 
-namespace mvx::predict {
+namespace ${NAMESPACE} {
 
 namespace {
 const char* const kLines[] = {
@@ -39,7 +43,7 @@ std::string_view ${FUNC}() {
     return text;
 }
 
-}  // namespace mvx::predict
+}  // namespace ${NAMESPACE}
 ")
 execute_process(COMMAND ${CMAKE_COMMAND} -E copy_if_different "${OUT}.tmp" "${OUT}")
 file(REMOVE "${OUT}.tmp")

@@ -1,9 +1,12 @@
 #include "p533/coefficients.h"
 
+#include <array>
 #include <charconv>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+
+#include "p533/built_in_months.h"
 
 namespace mvx::p533 {
 
@@ -82,6 +85,17 @@ Coefficients Coefficients::parse(std::string_view text) {
     c.fam_ = in.block("fam", {14, 12});
     c.f2d_ = in.block("f2d", {16, 6, 6});
     return c;
+}
+
+std::string_view builtInCoefficientText(int month) {
+    static constexpr std::array<std::string_view (*)(), 12> kTexts = {
+        builtInMonth01Text, builtInMonth02Text, builtInMonth03Text, builtInMonth04Text,
+        builtInMonth05Text, builtInMonth06Text, builtInMonth07Text, builtInMonth08Text,
+        builtInMonth09Text, builtInMonth10Text, builtInMonth11Text, builtInMonth12Text};
+    if (month < 1 || month > 12) {
+        throw std::out_of_range("month out of range");
+    }
+    return kTexts[static_cast<std::size_t>(month - 1)]();
 }
 
 const Coefficients& builtInCoefficients(int month) {
