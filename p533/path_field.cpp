@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "geometry/geomagnetic.h"
 #include "geometry/sun.h"
 #include "p533/path_tables.h"
 
@@ -18,7 +19,6 @@ constexpr double kRad = kPi / 180;
 constexpr double kEarthKm = 6371.0;
 constexpr double kEHeightKm = 110.0;
 constexpr double kCompositeHeightKm = 300.0;
-constexpr double kPoleLat = 78.5, kPoleLonEast = -68.2;  // the dipole's north pole
 constexpr double kAbsorptionSsnCap = 160;
 constexpr double kLzDb = 9.14;   // excess system loss, ray-hop
 constexpr double kLyDb = -0.17;  // its counterpart in the composite method
@@ -90,19 +90,12 @@ double slantKm(int hops, double hop_km, double elevation_rad) {
     return hops * 2 * kEarthKm * std::sin(psi) / std::cos(elevation_rad + psi);
 }
 
-double geomagneticLatDeg(LatLon p) {
-    const double s = std::sin(p.lat * kRad) * std::sin(kPoleLat * kRad) +
-                     std::cos(p.lat * kRad) * std::cos(kPoleLat * kRad) *
-                         std::cos((p.lon - kPoleLonEast) * kRad);
-    return std::asin(clamp1(s)) / kRad;
-}
-
 }  // namespace
 
 F2Deciles f2DecilesAt(const Coefficients& month, double lat_deg, double lon_east_deg,
                       double hour_utc, double ssn) {
     // Linear between the table's 10-degree rows, held beyond 70 degrees.
-    const double x = std::min(std::fabs(geomagneticLatDeg({lat_deg, lon_east_deg})) / 10, 7.0);
+    const double x = std::min(std::fabs(geomagneticLatDeg(lat_deg, lon_east_deg)) / 10, 7.0);
     const int r0 = std::min(static_cast<int>(x), 6);
     const double w = x - r0;
     const int column = (ssn < 50 ? 0 : ssn <= 100 ? 1 : 2) + (lat_deg < 0 ? 3 : 0);
@@ -234,7 +227,7 @@ double zenithFactor(double chi_deg, double p) {
 }
 
 double lhAt(const PathPoint& p, double hop_km, double midpath_local_h, int month) {
-    const double gm = std::fabs(geomagneticLatDeg({p.lat_deg, p.lon_east_deg}));
+    const double gm = std::fabs(geomagneticLatDeg(p.lat_deg, p.lon_east_deg));
     if (gm < 42.5) return 0;
     const int band = gm >= 77.5 ? 0 : 7 - static_cast<int>((gm - 42.5) / 5.0);
     const bool south = p.lat_deg < 0;

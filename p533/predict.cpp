@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "geometry/geomagnetic.h"
 #include "p533/coefficients.h"
 #include "p533/ionosphere.h"
 #include "p533/noise.h"
@@ -15,10 +16,6 @@ namespace {
 
 constexpr double kDeg = std::numbers::pi / 180.0;
 constexpr double kEarthRadiusKm = 6371.0;
-
-// The dipole's north pole, from which geomagnetic latitudes are counted.
-constexpr double kPoleLatDeg = 78.5;
-constexpr double kPoleLonEastDeg = -68.2;
 
 // Within the hour the signal's deciles lie this far above and below its
 // hourly median, whatever the path.
@@ -94,7 +91,7 @@ bool highLatitudePath(const Circuit& c, double distance_km) {
     Vec b{};
     for (std::size_t k = 0; k < 3; ++k)
         b[k] = std::cos(bearing) * north[k] + std::sin(bearing) * east[k];
-    const Vec pole = unitAt(kPoleLatDeg, kPoleLonEastDeg);
+    const Vec pole = unitAt(kDipolePoleLatDeg, kDipolePoleLonEastDeg);
     const double pa = dot(pole, a), pb = dot(pole, b);
     const auto sine = [&](double arc) { return pa * std::cos(arc) + pb * std::sin(arc); };
     const double limit = std::sin(60.0 * kDeg);

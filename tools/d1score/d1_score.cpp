@@ -13,6 +13,7 @@
 
 #include "engine/engine.h"
 #include "engine/station_path.h"
+#include "geometry/geomagnetic.h"
 #include "geometry/longitude.h"
 #include "hf/build.h"
 #include "p533/path_field.h"
@@ -21,7 +22,6 @@ namespace mvx::d1 {
 namespace {
 
 constexpr double kRad = std::numbers::pi / 180;
-constexpr double kPoleLat = 78.5, kPoleLonEast = -68.2;
 constexpr float kMinElevationDeg = 3;
 constexpr float kEHeightKm = 115;
 
@@ -82,10 +82,7 @@ GeoPoint pathMidpoint(const CircuitMonth& c) {
 }
 
 double geomagneticLatitude(const GeoPoint& p) {
-    const double lat = p.lat * kRad, plat = kPoleLat * kRad;
-    const double s = std::sin(lat) * std::sin(plat) +
-                     std::cos(lat) * std::cos(plat) * std::cos((p.lonEast - kPoleLonEast) * kRad);
-    return std::asin(std::clamp(s, -1.0, 1.0)) / kRad;
+    return geomagneticLatDeg(p.lat, p.lonEast);
 }
 
 Season seasonAt(double lat, int month) {
