@@ -41,7 +41,7 @@ if [ "$mode" != run ]; then
     [ -f "$(syspy -c 'import sysconfig; print(sysconfig.get_path("include"))')/Python.h" ] ||
         need python3-dev "building the Python module (Python.h)"
     has tmux || need tmux "the end-to-end tests in a real terminal"
-    has faketime || need faketime "the end-to-end tests on a fixed date (libfaketime)"
+    has faketime || need faketime "CI's end-to-end runs on faked dates"
     has rsvg-convert || need librsvg2-bin "the picture tests (rsvg-convert)"
     has chromium || has chromium-browser || need chromium "the map page and hfp_serve page tests in a real headless browser"
     has groff || need groff-base "checking the man pages"

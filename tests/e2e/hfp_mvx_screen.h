@@ -4,10 +4,11 @@
 // cursor where the program leaves it, answering, and the screens every run
 // passes through on the delivered settings (welcome, both location menus, the
 // main menu with its current-variables panel). Needs MVX_HFP_MVX,
-// MVX_DATA_DIR and MVX_LIBFAKETIME, which the e2e test target defines.
+// MVX_DATA_DIR and MVX_FIXED_CLOCK_LIB, which the e2e test target defines.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,10 +20,9 @@
 #include "tests/support/file_bytes.h"
 #include "tmux_session.h"
 
-#define REQUIRE_TMUX()                                                                          \
-    do {                                                                                        \
-        if (!::mvx::e2e::TmuxSession::available()) GTEST_SKIP() << "tmux is missing";           \
-        if (::mvx::e2e::screen::kLibFaketime.empty()) GTEST_SKIP() << "libfaketime is missing"; \
+#define REQUIRE_TMUX()                                                                \
+    do {                                                                              \
+        if (!::mvx::e2e::TmuxSession::available()) GTEST_SKIP() << "tmux is missing"; \
     } while (0)
 
 // Waits for `text` at row r, column c with the cursor at `cur` (see waitAt),
@@ -42,28 +42,41 @@ using Cursor = std::pair<int, int>;     // row, column (1-based)
 
 using testing::readFile;
 
-// The program under test runs on a fixed clock of the test's own (libfaketime
-// in its environment), so no result depends on the day the tests run. Two days
-// of different month digit counts, since the screens lay one- and two-digit
-// months out differently.
+// The program under test runs on a fixed clock of the test's own (a wall
+// clock preloaded into its environment), so no result depends on the day the
+// tests run. Two days of different month digit counts, since the screens lay
+// one- and two-digit months out differently.
 struct Today {
     std::string text;  // mm-dd-yyyy, as the program shows it
     int month = 0;
-    std::string stamp;  // the clock's start, local time
+    int day = 0;
+    int year = 0;
 };
-inline const Today kMarch{"03-15-2027", 3, "2027-03-15 12:00:00"};
-inline const Today kNovember{"11-15-2027", 11, "2027-11-15 12:00:00"};
+inline const Today kMarch{"03-15-2027", 3, 15, 2027};
+inline const Today kNovember{"11-15-2027", 11, 15, 2027};
 
-inline const std::string kLibFaketime = MVX_LIBFAKETIME;
+inline const std::string kFixedClockLib = MVX_FIXED_CLOCK_LIB;
 
-// The environment that starts a program at `day`: a clock that runs on from
-// noon, so no time zone moves it to another date. The GCC sanitizer runtime
-// wants to be loaded first; the preloaded clock comes before it, harmlessly.
+// Noon of `day` in the time zone the program inherits, as seconds since the
+// epoch: no zone moves noon to another date.
+inline std::string noonSeconds(const Today& day) {
+    std::tm noon{};
+    noon.tm_year = day.year - 1900;
+    noon.tm_mon = day.month - 1;
+    noon.tm_mday = day.day;
+    noon.tm_hour = 12;
+    noon.tm_isdst = -1;
+    return std::to_string(static_cast<long long>(std::mktime(&noon)));
+}
+
+// The environment that starts a program at noon of `day`. The GCC sanitizer
+// runtime wants to be loaded first; the preloaded clock comes before it,
+// harmlessly.
 inline std::vector<std::string> clockEnv(const Today& day) {
     std::string asan = "verify_asan_link_order=0";
     if (const char* v = std::getenv("ASAN_OPTIONS"); v && *v) asan = std::string(v) + ":" + asan;
-    return {"LD_PRELOAD=" + kLibFaketime, "FAKETIME=@" + day.stamp,
-            "FAKETIME_DONT_FAKE_MONOTONIC=1", "FAKETIME_DONT_RESET=1", "ASAN_OPTIONS=" + asan};
+    return {"LD_PRELOAD=" + kFixedClockLib, "MVX_FIXED_CLOCK=" + noonSeconds(day),
+            "ASAN_OPTIONS=" + asan};
 }
 
 inline std::string rtrim(std::string s) {
