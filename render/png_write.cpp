@@ -31,54 +31,46 @@ bool imageOf(cairo_surface_t* s, Image& img) {
     return img.data != nullptr && img.w > 0 && img.h > 0;
 }
 
-void putBig32(std::string& out, std::uint32_t v) {
-    const char b[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16),
-                       static_cast<char>(v >> 8), static_cast<char>(v)};
-    out.append(b, 4);
-}
+// libpng writing into a string; destroyed with its scope. Nothing with a
+// destructor may be made between its setjmp and the end of the writing.
+struct StringPng {
+    png_structp write = nullptr;
+    png_infop info = nullptr;
 
-std::uint32_t crcOf(std::uint32_t crc, const std::string& s, std::size_t from) {
-    return static_cast<std::uint32_t>(crc32(crc, reinterpret_cast<const Bytef*>(s.data() + from),
-                                            static_cast<uInt>(s.size() - from)));
-}
+    explicit StringPng(std::string& out) {
+        write = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        if (write == nullptr) return;
+        info = png_create_info_struct(write);
+        png_set_write_fn(
+            write, &out,
+            [](png_structp p, png_bytep d, png_size_t n) {
+                static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(d), n);
+            },
+            [](png_structp) {});
+    }
+    ~StringPng() { png_destroy_write_struct(&write, &info); }
+    StringPng(const StringPng&) = delete;
+    StringPng& operator=(const StringPng&) = delete;
 
-// A chunk whose data is appended by `fill` after its type.
-template <typename Fill>
-void chunk(std::string& out, const char (&type)[5], Fill fill) {
-    const std::size_t length_at = out.size();
-    putBig32(out, 0);
-    const std::size_t type_at = out.size();
-    out.append(type, 4);
-    fill(out);
-    const std::size_t length = out.size() - type_at - 4;
-    for (int i = 0; i < 4; ++i)
-        out[length_at + static_cast<std::size_t>(i)] = static_cast<char>(length >> (24 - 8 * i));
-    putBig32(out, crcOf(static_cast<std::uint32_t>(crc32(0, nullptr, 0)), out, type_at));
-}
+    bool ok() const { return write != nullptr && info != nullptr; }
+};
 
-// The filtered rows y0..y1-1 ("sub": each byte less the one a pixel before),
-// each after its filter byte, in PNG's R, G, B order.
-void filteredRows(const Image& img, int y0, int y1, std::vector<unsigned char>& out) {
+// Rows y0..y1-1 as PNG keeps them: each after its filter type (0, none) and
+// in R, G, B order.
+void pngRows(const Image& img, int y0, int y1, std::vector<unsigned char>& out) {
     const std::size_t row_bytes = 1 + 3 * static_cast<std::size_t>(img.w);
     out.resize(row_bytes * static_cast<std::size_t>(y1 - y0));
     unsigned char* o = out.data();
     for (int y = y0; y < y1; ++y) {
         const unsigned char* in = img.data + static_cast<std::ptrdiff_t>(y) * img.stride;
-        *o++ = 1;  // sub
-        unsigned char pr = 0, pg = 0, pb = 0;
+        *o++ = 0;
         for (int x = 0; x < img.w; ++x) {
             std::uint32_t px;
             std::memcpy(&px, in + 4 * static_cast<std::ptrdiff_t>(x), 4);  // 0x00RRGGBB
-            const auto r = static_cast<unsigned char>(px >> 16);
-            const auto g = static_cast<unsigned char>(px >> 8);
-            const auto b = static_cast<unsigned char>(px);
-            o[0] = static_cast<unsigned char>(r - pr);
-            o[1] = static_cast<unsigned char>(g - pg);
-            o[2] = static_cast<unsigned char>(b - pb);
+            o[0] = static_cast<unsigned char>(px >> 16);
+            o[1] = static_cast<unsigned char>(px >> 8);
+            o[2] = static_cast<unsigned char>(px);
             o += 3;
-            pr = r;
-            pg = g;
-            pb = b;
         }
     }
 }
@@ -95,7 +87,7 @@ struct Band {
 // Its working buffers go when it is done: only the packed bytes are kept.
 void compressBand(const Image& img, int y0, int y1, bool last, Band& band) {
     std::vector<unsigned char> rows;
-    filteredRows(img, y0, y1, rows);
+    pngRows(img, y0, y1, rows);
     band.length = rows.size();
     band.adler = static_cast<std::uint32_t>(
         adler32(adler32(0, nullptr, 0), rows.data(), static_cast<uInt>(rows.size())));
@@ -132,72 +124,76 @@ bool pngOfImage(cairo_surface_t* image, std::string& bytes, WorkerPool& pool) {
         const int y1 = std::min(img.h, y0 + kPngBandRows);
         compressBand(img, y0, y1, i + 1 == bands, done[i]);
     });
-    std::size_t total = 64;
+    std::size_t total = 64 + 12 * bands;
+    auto adler = static_cast<std::uint32_t>(adler32(0, nullptr, 0));
     for (const Band& b : done) {
         if (!b.ok) return false;
         total += b.deflated.size();
+        adler = static_cast<std::uint32_t>(
+            adler32_combine(adler, b.adler, static_cast<z_off_t>(b.length)));
     }
+    // zlib's header (deflate, a 32 KiB window, the fastest level) before the
+    // first band, the checksum of all the rows after the last, big-endian.
+    static constexpr unsigned char kZlibHeader[2] = {0x78, 0x01};
+    const unsigned char trailer[4] = {
+        static_cast<unsigned char>(adler >> 24), static_cast<unsigned char>(adler >> 16),
+        static_cast<unsigned char>(adler >> 8), static_cast<unsigned char>(adler)};
     bytes.reserve(bytes.size() + total);
-    static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
-    bytes.append(kSignature, 8);
-    chunk(bytes, "IHDR", [&](std::string& out) {
-        putBig32(out, static_cast<std::uint32_t>(img.w));
-        putBig32(out, static_cast<std::uint32_t>(img.h));
-        // 8 bits, RGB, deflate, adaptive filtering, not interlaced.
-        const char rest[5] = {8, 2, 0, 0, 0};
-        out.append(rest, 5);
-    });
-    chunk(bytes, "IDAT", [&](std::string& out) {
-        // zlib's header: deflate with a 32 KiB window, the fastest level.
-        out += '\x78';
-        out += '\x01';
-        std::uint32_t adler = static_cast<std::uint32_t>(adler32(0, nullptr, 0));
-        for (const Band& b : done) {
-            out += b.deflated;
-            adler = static_cast<std::uint32_t>(
-                adler32_combine(adler, b.adler, static_cast<z_off_t>(b.length)));
-        }
-        putBig32(out, adler);
-    });
-    chunk(bytes, "IEND", [](std::string&) {});
+
+    // libpng writes the signature, the header and every chunk with its length
+    // and checksum; the bands go in as IDAT chunks of their own, which PNG
+    // reads as one zlib stream laid end to end.
+    StringPng png(bytes);
+    if (!png.ok()) return false;
+    png_structp p = png.write;
+    // NOLINTNEXTLINE(cert-err52-cpp): libpng reports its errors by longjmp.
+    if (setjmp(png_jmpbuf(p))) return false;
+    png_set_IHDR(p, png.info, static_cast<png_uint_32>(img.w), static_cast<png_uint_32>(img.h), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(p, png.info);
+    static constexpr png_byte kIdat[5] = "IDAT";
+    for (std::size_t i = 0; i < bands; ++i) {
+        const std::string& d = done[i].deflated;
+        const bool first = i == 0, last = i + 1 == bands;
+        const std::size_t n = d.size() + (first ? sizeof kZlibHeader : 0) + (last ? 4 : 0);
+        png_write_chunk_start(p, kIdat, static_cast<png_uint_32>(n));
+        if (first) png_write_chunk_data(p, kZlibHeader, sizeof kZlibHeader);
+        png_write_chunk_data(p, reinterpret_cast<png_const_bytep>(d.data()), d.size());
+        if (last) png_write_chunk_data(p, trailer, sizeof trailer);
+        png_write_chunk_end(p);
+    }
+    static constexpr png_byte kIend[5] = "IEND";
+    png_write_chunk(p, kIend, nullptr, 0);
     return true;
 }
 
 bool pngOfImageOneStream(cairo_surface_t* image, std::string& bytes) {
     Image img;
     if (!imageOf(image, img)) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr) return false;
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_write_fn(
-        png, &bytes,
-        [](png_structp p, png_bytep d, png_size_t n) {
-            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(d), n);
-        },
-        nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(img.w), static_cast<png_uint_32>(img.h), 8,
+    StringPng png(bytes);
+    if (!png.ok()) return false;
+    png_structp p = png.write;
+    // NOLINTNEXTLINE(cert-err52-cpp): libpng reports its errors by longjmp.
+    if (setjmp(png_jmpbuf(p))) return false;
+    png_set_IHDR(p, png.info, static_cast<png_uint_32>(img.w), static_cast<png_uint_32>(img.h), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_write_info(png, info);
+    png_set_compression_level(p, 1);
+    png_set_filter(p, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_write_info(p, png.info);
     // cairo's RGB24 pixels are 32-bit words 0x00RRGGBB: B, G, R, unused in memory
     // on a little-endian machine, R first on a big-endian one.
     if constexpr (std::endian::native == std::endian::little) {
-        png_set_bgr(png);
-        png_set_filler(png, 0, PNG_FILLER_AFTER);
+        png_set_bgr(p);
+        png_set_filler(p, 0, PNG_FILLER_AFTER);
     } else {
-        png_set_filler(png, 0, PNG_FILLER_BEFORE);
+        png_set_filler(p, 0, PNG_FILLER_BEFORE);
     }
     for (int y = 0; y < img.h; ++y)
         png_write_row(
-            png, const_cast<png_bytep>(img.data + static_cast<std::ptrdiff_t>(y) * img.stride));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+            p, const_cast<png_bytep>(img.data + static_cast<std::ptrdiff_t>(y) * img.stride));
+    png_write_end(p, nullptr);
     return true;
 }
 
