@@ -140,7 +140,7 @@ inline bool waitAt(const TmuxSession& t, int r, int c, const std::string& text, 
                    Rows& rows) {
     return t.waitUntil([&](const std::string& pane) {
         rows = splitRows(pane);
-        return at(rows, r, c, text.size()) == text && t.cursor() == cur;
+        return at(rows, r, c, text.size()) == text && t.cursor() == cur && t.settled(pane);
     });
 }
 
@@ -198,7 +198,7 @@ inline bool waitMainMenuShowing(const TmuxSession& t, const Panel& panel, Rows& 
     return t.waitUntil([&](const std::string& pane) {
         rows = splitRows(pane);
         return at(rows, 25, 10, kMainPrompt.size()) == kMainPrompt && t.cursor() == kMainCursor &&
-               showsPanel(rows, panel);
+               showsPanel(rows, panel) && t.settled(pane);
     });
 }
 

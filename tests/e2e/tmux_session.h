@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -260,6 +261,22 @@ class TmuxSession {
         return std::atoi(format("#{pane_pid}").c_str());
 #endif
     }
+    // True when the program and every process it started have ended or wait
+    // (for a key, in read, poll or select; for a child; in a sleep), so that
+    // nothing more is drawn until a key is sent.
+    bool programIdle() const {
+        const int pid = programPid();
+        return pid > 0 && treeIdle(pid, 0);
+    }
+    // True when `pane`, just captured, is what the program leaves on the screen
+    // while it waits: the program is idle, and a moment later the pane is the
+    // same (the terminal has taken all it wrote). Under load a redraw can be
+    // caught halfway with the old prompt still showing beneath it.
+    bool settled(const std::string& pane) const {
+        if (!programIdle()) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        return programIdle() && capture() == pane;
+    }
     // A file of the working folder, if it exists.
     std::optional<std::string> readFile(const std::string& name) const {
         std::ifstream in(dir_ / name, std::ios::binary);
@@ -280,6 +297,46 @@ class TmuxSession {
     }
 
   private:
+    static bool treeIdle(int pid, int depth) {
+        if (depth > 16 || !processWaits(pid)) return false;
+        const std::string id = std::to_string(pid);
+        std::ifstream children("/proc/" + id + "/task/" + id + "/children");
+        for (int child = 0; children >> child;)
+            if (!treeIdle(child, depth + 1)) return false;
+        return true;
+    }
+
+    static bool processWaits(int pid) {
+        const std::string proc = "/proc/" + std::to_string(pid);
+        std::string stat;
+        std::getline(std::ifstream(proc + "/stat"), stat);
+        if (stat.empty()) return true;  // ended and reaped
+        // The state letter follows the command name's closing parenthesis.
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos || close + 2 >= stat.size()) return false;
+        const char state = stat[close + 2];
+        if (state == 'Z' || state == 'X') return true;
+        if (state != 'S') return false;
+        std::ifstream call(proc + "/syscall");
+        if (!call) return true;  // not shown to us: asleep is all there is to know
+        long nr = -1;
+        if (!(call >> nr)) return false;  // "running"
+        for (long waiting : {long{SYS_read}, long{SYS_ppoll}, long{SYS_pselect6}, long{SYS_wait4},
+                             long{SYS_waitid}, long{SYS_nanosleep}, long{SYS_clock_nanosleep},
+#ifdef SYS_poll
+                             long{SYS_poll},
+#endif
+#ifdef SYS_select
+                             long{SYS_select},
+#endif
+#ifdef SYS_pause
+                             long{SYS_pause},
+#endif
+                             long{SYS_rt_sigsuspend}})
+            if (nr == waiting) return true;
+        return false;
+    }
+
     // Never inside the tmux the tests may themselves be running in.
     CommandResult tmux(const std::vector<std::string>& argv) const {
         return runCommand(argv, "", "", {"TMUX"});
