@@ -317,10 +317,14 @@ class TmuxSession {
         const char state = stat[close + 2];
         if (state == 'Z' || state == 'X') return true;
         if (state != 'S') return false;
-        std::ifstream call(proc + "/syscall");
-        if (!call) return true;  // not shown to us: asleep is all there is to know
-        long nr = -1;
-        if (!(call >> nr)) return false;  // "running"
+        // The system call it sleeps in; where that is not shown to us (the
+        // file refused at opening or at reading), asleep is all there is to know.
+        std::string call;
+        std::getline(std::ifstream(proc + "/syscall"), call);
+        if (call.rfind("running", 0) == 0) return false;
+        char* end = nullptr;
+        const long nr = std::strtol(call.c_str(), &end, 10);
+        if (end == call.c_str()) return true;
         for (long waiting : {long{SYS_read}, long{SYS_ppoll}, long{SYS_pselect6}, long{SYS_wait4},
                              long{SYS_waitid}, long{SYS_nanosleep}, long{SYS_clock_nanosleep},
 #ifdef SYS_poll
