@@ -55,6 +55,22 @@ struct StringPng {
     bool ok() const { return write != nullptr && info != nullptr; }
 };
 
+// An 8-bit RGB PNG of the image's size written into `bytes` by libpng, what
+// comes after the header left to `body(png, info)`. libpng reports its errors
+// by longjmp back here, so the body makes nothing that needs destroying.
+template <typename Body>
+bool writeRgbPng(const Image& img, std::string& bytes, Body body) {
+    StringPng png(bytes);
+    if (!png.ok()) return false;
+    // NOLINTNEXTLINE(cert-err52-cpp): libpng reports its errors by longjmp.
+    if (setjmp(png_jmpbuf(png.write))) return false;
+    png_set_IHDR(png.write, png.info, static_cast<png_uint_32>(img.w),
+                 static_cast<png_uint_32>(img.h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    body(png.write, png.info);
+    return true;
+}
+
 // Rows y0..y1-1 as PNG keeps them: each after its filter type (0, none) and
 // in R, G, B order.
 void pngRows(const Image& img, int y0, int y1, std::vector<unsigned char>& out) {
@@ -143,58 +159,44 @@ bool pngOfImage(cairo_surface_t* image, std::string& bytes, WorkerPool& pool) {
     // libpng writes the signature, the header and every chunk with its length
     // and checksum; the bands go in as IDAT chunks of their own, which PNG
     // reads as one zlib stream laid end to end.
-    StringPng png(bytes);
-    if (!png.ok()) return false;
-    png_structp p = png.write;
-    // NOLINTNEXTLINE(cert-err52-cpp): libpng reports its errors by longjmp.
-    if (setjmp(png_jmpbuf(p))) return false;
-    png_set_IHDR(p, png.info, static_cast<png_uint_32>(img.w), static_cast<png_uint_32>(img.h), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(p, png.info);
-    static constexpr png_byte kIdat[5] = "IDAT";
-    for (std::size_t i = 0; i < bands; ++i) {
-        const std::string& d = done[i].deflated;
-        const bool first = i == 0, last = i + 1 == bands;
-        const std::size_t n = d.size() + (first ? sizeof kZlibHeader : 0) + (last ? 4 : 0);
-        png_write_chunk_start(p, kIdat, static_cast<png_uint_32>(n));
-        if (first) png_write_chunk_data(p, kZlibHeader, sizeof kZlibHeader);
-        png_write_chunk_data(p, reinterpret_cast<png_const_bytep>(d.data()), d.size());
-        if (last) png_write_chunk_data(p, trailer, sizeof trailer);
-        png_write_chunk_end(p);
-    }
-    static constexpr png_byte kIend[5] = "IEND";
-    png_write_chunk(p, kIend, nullptr, 0);
-    return true;
+    return writeRgbPng(img, bytes, [&](png_structp p, png_infop info) {
+        png_write_info(p, info);
+        static constexpr png_byte kIdat[5] = "IDAT";
+        for (std::size_t i = 0; i < bands; ++i) {
+            const std::string& d = done[i].deflated;
+            const bool first = i == 0, last = i + 1 == bands;
+            const std::size_t n = d.size() + (first ? sizeof kZlibHeader : 0) + (last ? 4 : 0);
+            png_write_chunk_start(p, kIdat, static_cast<png_uint_32>(n));
+            if (first) png_write_chunk_data(p, kZlibHeader, sizeof kZlibHeader);
+            png_write_chunk_data(p, reinterpret_cast<png_const_bytep>(d.data()), d.size());
+            if (last) png_write_chunk_data(p, trailer, sizeof trailer);
+            png_write_chunk_end(p);
+        }
+        static constexpr png_byte kIend[5] = "IEND";
+        png_write_chunk(p, kIend, nullptr, 0);
+    });
 }
 
 bool pngOfImageOneStream(cairo_surface_t* image, std::string& bytes) {
     Image img;
     if (!imageOf(image, img)) return false;
-    StringPng png(bytes);
-    if (!png.ok()) return false;
-    png_structp p = png.write;
-    // NOLINTNEXTLINE(cert-err52-cpp): libpng reports its errors by longjmp.
-    if (setjmp(png_jmpbuf(p))) return false;
-    png_set_IHDR(p, png.info, static_cast<png_uint_32>(img.w), static_cast<png_uint_32>(img.h), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(p, 1);
-    png_set_filter(p, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_write_info(p, png.info);
-    // cairo's RGB24 pixels are 32-bit words 0x00RRGGBB: B, G, R, unused in memory
-    // on a little-endian machine, R first on a big-endian one.
-    if constexpr (std::endian::native == std::endian::little) {
-        png_set_bgr(p);
-        png_set_filler(p, 0, PNG_FILLER_AFTER);
-    } else {
-        png_set_filler(p, 0, PNG_FILLER_BEFORE);
-    }
-    for (int y = 0; y < img.h; ++y)
-        png_write_row(
-            p, const_cast<png_bytep>(img.data + static_cast<std::ptrdiff_t>(y) * img.stride));
-    png_write_end(p, nullptr);
-    return true;
+    return writeRgbPng(img, bytes, [&](png_structp p, png_infop info) {
+        png_set_compression_level(p, 1);
+        png_set_filter(p, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_write_info(p, info);
+        // cairo's RGB24 pixels are 32-bit words 0x00RRGGBB: B, G, R, unused in
+        // memory on a little-endian machine, R first on a big-endian one.
+        if constexpr (std::endian::native == std::endian::little) {
+            png_set_bgr(p);
+            png_set_filler(p, 0, PNG_FILLER_AFTER);
+        } else {
+            png_set_filler(p, 0, PNG_FILLER_BEFORE);
+        }
+        for (int y = 0; y < img.h; ++y)
+            png_write_row(
+                p, const_cast<png_bytep>(img.data + static_cast<std::ptrdiff_t>(y) * img.stride));
+        png_write_end(p, nullptr);
+    });
 }
 
 }  // namespace mvx::predict
