@@ -966,18 +966,7 @@ TEST(HfpPredict, WritesTheFileWholeAndRunsWithoutSettingsFromTheDeliveredOnes) {
 std::vector<std::vector<std::string>> csvRows(const std::string& text) {
     std::vector<std::vector<std::string>> rows;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::vector<std::string> fields;
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t comma = line.find(',', start);
-            fields.push_back(line.substr(start, comma - start));
-            if (comma == std::string::npos) break;
-            start = comma + 1;
-        }
-        rows.push_back(std::move(fields));
-    }
+    for (std::string line; std::getline(in, line);) rows.push_back(testing::csvFields(line));
     return rows;
 }
 

@@ -71,18 +71,24 @@ struct CsvTable {
     }
 };
 
+// One line of such a CSV split at its commas (a CR before its end dropped).
+inline std::vector<std::string> csvFields(std::string line) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = line.find(',', start);
+        fields.push_back(line.substr(start, comma - start));
+        if (comma == std::string::npos) return fields;
+        start = comma + 1;
+    }
+}
+
 inline CsvTable csvTable(const std::string& text) {
     CsvTable c;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> fields;
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t comma = line.find(',', start);
-            fields.push_back(line.substr(start, comma - start));
-            if (comma == std::string::npos) break;
-            start = comma + 1;
-        }
+        std::vector<std::string> fields = csvFields(line);
         if (c.header.empty()) {
             c.header = std::move(fields);
         } else {
